@@ -1,0 +1,266 @@
+#include "platform/system/PushService.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <sstream>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+namespace engine::push {
+
+namespace fs = std::filesystem;
+
+std::string errorCodeName(ErrorCode code) {
+    switch (code) {
+        case ErrorCode::None: return "None";
+        case ErrorCode::Unknown: return "Unknown";
+        case ErrorCode::InvalidArgument: return "InvalidArgument";
+        case ErrorCode::Unavailable: return "Unavailable";
+        case ErrorCode::PermissionDenied: return "PermissionDenied";
+    }
+    return "Unknown";
+}
+
+Task::State Task::state() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return state_;
+}
+
+std::vector<std::exception_ptr> Task::errors() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return errors_;
+}
+
+void Task::complete() { finish(State::Completed, {}); }
+void Task::fail(std::vector<std::exception_ptr> errors) { finish(State::Faulted, std::move(errors)); }
+void Task::cancel() { finish(State::Canceled, {}); }
+
+void Task::finish(State state, std::vector<std::exception_ptr> errors) {
+    std::vector<std::function<void()>> run;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (state_ != State::Running) return;
+        state_ = state;
+        errors_ = std::move(errors);
+        run.swap(waiting_);
+    }
+    for (auto& fn : run) fn();
+}
+
+void Task::onEnded(std::function<void()> fn) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (state_ == State::Running) {
+            waiting_.push_back(std::move(fn));
+            return;
+        }
+    }
+    fn();
+}
+
+Message parseMessage(const std::string& text) {
+    using ordered = nlohmann::ordered_json;
+    ordered j = ordered::parse(text);  // throws on text that is not JSON
+    if (!j.is_object()) throw std::runtime_error("a message must be a JSON object");
+    auto str = [](const ordered& node, const char* key) -> std::string {
+        if (!node.contains(key)) return {};
+        if (!node[key].is_string()) throw std::runtime_error(std::string("\"") + key + "\" must be a string");
+        return node[key].get<std::string>();
+    };
+    Message m;
+    if (j.contains("notification")) {
+        const ordered& n = j["notification"];
+        if (!n.is_object()) throw std::runtime_error("\"notification\" must be an object");
+        Notification note;
+        note.title = str(n, "title");
+        note.body = str(n, "body");
+        if (n.contains("android")) {
+            if (!n["android"].is_object()) throw std::runtime_error("\"android\" must be an object");
+            note.android = AndroidNotificationParams{str(n["android"], "channel_id")};
+        }
+        m.notification = note;
+    }
+    m.from = str(j, "from");
+    if (j.contains("link")) m.link = str(j, "link");
+    if (j.contains("data")) {
+        if (!j["data"].is_object()) throw std::runtime_error("\"data\" must be an object");
+        for (auto& [k, v] : j["data"].items()) {
+            if (!v.is_string()) throw std::runtime_error("data value \"" + k + "\" must be a string");
+            m.data.emplace_back(k, v.get<std::string>());
+        }
+    }
+    return m;
+}
+
+PushService& PushService::instance() {
+    static PushService service;
+    return service;
+}
+
+PushService::~PushService() { stopPoller(); }
+
+void PushService::shutdown() {
+    PushService& s = instance();
+    s.stopPoller();
+    std::vector<std::thread> workers;
+    {
+        std::lock_guard<std::mutex> lock(s.mutex_);
+        workers.swap(s.workers_);
+        s.tokenHandlers_.clear();
+        s.messageHandlers_.clear();
+    }
+    for (auto& t : workers)
+        if (t.joinable()) t.join();
+}
+
+void PushService::configure(const PushSettings& settings) {
+    stopPoller();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        settings_ = settings;
+    }
+    if (!settings.inboxDir.empty()) startPoller();
+}
+
+PushSettings PushService::settings() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return settings_;
+}
+
+void PushService::checkDependencies(std::function<void(int)> completion) {
+    int status = settings().dependencyStatus;
+    std::lock_guard<std::mutex> lock(mutex_);
+    workers_.emplace_back([completion = std::move(completion), status] { completion(status); });
+}
+
+int PushService::addTokenHandler(TokenHandler handler) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    int id = nextHandler_++;
+    tokenHandlers_[id] = std::move(handler);
+    return id;
+}
+
+void PushService::removeTokenHandler(int id) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    tokenHandlers_.erase(id);
+}
+
+int PushService::addMessageHandler(MessageHandler handler) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    int id = nextHandler_++;
+    messageHandlers_[id] = std::move(handler);
+    return id;
+}
+
+void PushService::removeMessageHandler(int id) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    messageHandlers_.erase(id);
+}
+
+void PushService::setTokenRegistrationOnInitEnabled(bool enabled) {
+    if (!enabled) return;
+    std::random_device rd;
+    std::ostringstream token;
+    for (int i = 0; i < 4; ++i) token << std::hex << rd();
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<TokenHandler> handlers;
+    for (auto& [id, h] : tokenHandlers_) handlers.push_back(h);
+    workers_.emplace_back([handlers, t = token.str()] {
+        for (auto& h : handlers) h("desktop", t);
+    });
+}
+
+std::shared_ptr<Task> PushService::request(Task::State outcome, const std::string& what) {
+    auto task = std::make_shared<Task>();
+    std::lock_guard<std::mutex> lock(mutex_);
+    workers_.emplace_back([task, outcome, what] {
+        switch (outcome) {
+            case Task::State::Completed: task->complete(); break;
+            case Task::State::Canceled: task->cancel(); break;
+            default:
+                task->fail({std::make_exception_ptr(MessagingException(ErrorCode::Unavailable, what + " failed")),
+                            std::make_exception_ptr(std::runtime_error("the push service is not reachable"))});
+        }
+    });
+    return task;
+}
+
+std::shared_ptr<Task> PushService::subscribe(const std::string& topic) {
+    return request(settings().subscribeOutcome, "subscription to " + topic);
+}
+
+std::shared_ptr<Task> PushService::requestPermission() {
+    return request(settings().permissionOutcome, "permission request");
+}
+
+void PushService::continueOnMainThread(const std::shared_ptr<Task>& task, std::function<void()> action) {
+    Engine* engine = &Engine::current();
+    task->onEnded([engine, action = std::move(action)] { engine->post(action); });
+}
+
+void PushService::pollInbox() {
+    std::lock_guard<std::mutex> passLock(pollMutex_);
+    std::string dir = settings().inboxDir;
+    if (dir.empty()) return;
+    std::vector<MessageHandler> handlers;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (auto& [id, h] : messageHandlers_) handlers.push_back(h);
+    }
+    // Nobody listens yet: the messages wait in the inbox.
+    if (handlers.empty()) return;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return;
+    std::vector<fs::path> files;
+    for (auto& entry : fs::directory_iterator(dir, ec))
+        if (entry.is_regular_file(ec) && entry.path().extension() == ".json") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream buf;
+        buf << in.rdbuf();
+        in.close();
+        try {
+            Message m = parseMessage(buf.str());
+            fs::remove(file, ec);
+            ++delivered_;
+            for (auto& h : handlers) h(m.from, m);
+        } catch (const std::exception& e) {
+            Log::error("push inbox: cannot read " + file.string() + ": " + e.what());
+            fs::path aside = fs::path(dir).parent_path() / "rejected";
+            fs::create_directories(aside, ec);
+            fs::rename(file, aside / file.filename(), ec);
+            if (ec) fs::remove(file, ec);
+        }
+    }
+}
+
+void PushService::startPoller() {
+    std::lock_guard<std::mutex> lock(pollerMutex_);
+    pollerStop_ = false;
+    poller_ = std::thread([this] {
+        std::unique_lock<std::mutex> lock(pollerMutex_);
+        while (!pollerStop_) {
+            lock.unlock();
+            pollInbox();
+            lock.lock();
+            int ms = settings().pollMilliseconds;
+            pollerWake_.wait_for(lock, std::chrono::milliseconds(ms > 0 ? ms : 200), [this] { return pollerStop_; });
+        }
+    });
+}
+
+void PushService::stopPoller() {
+    {
+        std::lock_guard<std::mutex> lock(pollerMutex_);
+        pollerStop_ = true;
+    }
+    pollerWake_.notify_all();
+    if (poller_.joinable()) poller_.join();
+}
+
+}  // namespace engine::push

@@ -1,0 +1,170 @@
+// The push setup's step order and log lines, the channel rule by API level,
+// and the inbox transport.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/system/SystemBridge.h"
+#include "push/PushAnalyticsListener.h"
+#include "push/PushAnalyticsWrapper.h"
+
+using namespace engine;
+using namespace engine::push;
+namespace fs = std::filesystem;
+
+namespace {
+
+class PushSetupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        bridge::SystemSettings::reset();
+        PushService::shutdown();
+        PushService::instance().configure(PushSettings{});
+        PushAnalyticsWrapper::Instance = nullptr;
+    }
+    void TearDown() override {
+        PushService::shutdown();
+        bridge::SystemSettings::reset();
+    }
+
+    // Frames until `done` holds; the service answers on its own threads.
+    bool runUntil(const std::function<bool()>& done) {
+        for (int i = 0; i < 400 && !done(); ++i) {
+            engine.tick(1 / 60.f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return done();
+    }
+    int indexOf(const std::string& text) {
+        auto t = cap.texts();
+        for (std::size_t i = 0; i < t.size(); ++i)
+            if (t[i] == text) return static_cast<int>(i);
+        return -1;
+    }
+    void startWrapper() { GameObject::create("push").addComponent<PushAnalyticsWrapper>(); }
+
+    Engine engine;
+    LogCapture cap;
+};
+
+}  // namespace
+
+TEST_F(PushSetupTest, StepsRunInOrderAndTheChannelIsCreated) {
+    startWrapper();
+    ASSERT_TRUE(runUntil([&] { return cap.contains("RequestPermissionAsync completed") && cap.contains("the sdk is over 26"); }));
+    int started = indexOf("Push messaging service started");
+    int initialised = indexOf("Push messaging initialized");
+    int subscribed = indexOf("SubscribeAsync completed");
+    int channel = indexOf("the sdk is over 26");
+    ASSERT_GE(started, 0);
+    EXPECT_LT(started, initialised);
+    EXPECT_LT(subscribed, channel) << "the channel comes after the subscription's outcome";
+    auto channels = bridge::SystemSettings::channels();
+    ASSERT_EQ(channels.size(), 1u);
+    EXPECT_EQ(channels[0].id, "0");
+    EXPECT_EQ(channels[0].name, "VarnoxChannel");
+    EXPECT_EQ(channels[0].description, "This is the Varnox notifications channel");
+    EXPECT_EQ(channels[0].importance, 0);
+    EXPECT_EQ(bridge::JavaObject::liveCount(), 0) << "bridge objects are released after the step";
+}
+
+TEST_F(PushSetupTest, ChannelOnlyFromApiLevel26) {
+    struct Case {
+        int api;
+        const char* line;
+        std::size_t channels;
+    };
+    for (Case c : {Case{25, "the sdk is under 26", 0}, Case{26, "the sdk is over 26", 1}, Case{33, "the sdk is over 26", 1}}) {
+        bridge::SystemSettings::reset();
+        bridge::SystemSettings::setApiLevel(c.api);
+        cap.clear();
+        PushAnalyticsWrapper w;
+        w.CreateChannel("0", "VarnoxChannel", "d", 0);
+        EXPECT_EQ(cap.count(c.line), 1) << c.api;
+        EXPECT_EQ(cap.count(c.api < 26 ? "the sdk is over 26" : "the sdk is under 26"), 0) << c.api;
+        EXPECT_EQ(bridge::SystemSettings::channels().size(), c.channels) << c.api;
+    }
+}
+
+TEST_F(PushSetupTest, AFailedSubscriptionLogsItsErrorsAndStillCreatesTheChannel) {
+    PushSettings s;
+    s.subscribeOutcome = Task::State::Faulted;
+    s.permissionOutcome = Task::State::Canceled;
+    PushService::instance().configure(s);
+    startWrapper();
+    ASSERT_TRUE(runUntil([&] { return cap.contains("the sdk is over 26") && cap.contains("RequestPermissionAsync canceled."); }));
+    int failed = indexOf("SubscribeAsync encounted an error.");
+    ASSERT_GE(failed, 0);
+    auto t = cap.texts();
+    EXPECT_EQ(t[failed + 1], "Error.Unavailable: subscription to /topics/all failed");
+    EXPECT_EQ(t[failed + 2], "the push service is not reachable") << "an error of another type has no prefix";
+    EXPECT_EQ(bridge::SystemSettings::channels().size(), 1u);
+}
+
+TEST_F(PushSetupTest, ADependencyProblemStopsTheSetup) {
+    PushSettings s;
+    s.dependencyStatus = 2;
+    PushService::instance().configure(s);
+    startWrapper();
+    ASSERT_TRUE(runUntil([&] { return cap.contains("dependencies"); }));
+    for (int i = 0; i < 10; ++i) engine.tick(1 / 60.f);
+    EXPECT_FALSE(cap.contains("Push messaging service started"));
+    EXPECT_TRUE(cap.contains(": 2"));
+}
+
+TEST_F(PushSetupTest, TheTokenIsNeverLogged) {
+    std::string seen;
+    PushService::instance().addTokenHandler([&](const std::string&, const std::string& t) { seen = t; });
+    startWrapper();
+    ASSERT_TRUE(runUntil([&] { return cap.contains("Received a registration token") && !seen.empty(); }));
+    EXPECT_FALSE(cap.contains(seen));
+}
+
+TEST_F(PushSetupTest, MessageLinesInOrder) {
+    PushAnalyticsWrapper w;
+    Message m = parseMessage(R"({"notification":{"title":"Hi","body":"New pack","android":{"channel_id":"0"}},
+        "from":"studio","link":"https://example.org/x","data":{"b":"2","a":"1"}})");
+    w.OnMessageReceived(m.from, m);
+    EXPECT_EQ(cap.texts(), (std::vector<std::string>{"Received a new message", "title: Hi", "body: New pack",
+                                                     "android channel_id: 0", "from: studio",
+                                                     "link: https://example.org/x", "data:", "  b: 2", "  a: 1"}));
+    cap.clear();
+    w.OnMessageReceived("", parseMessage("{}"));
+    EXPECT_EQ(cap.texts(), (std::vector<std::string>{"Received a new message"}));
+}
+
+TEST_F(PushSetupTest, InboxDeliversOnceAndSetsBadFilesAside) {
+    fs::path dir = fs::temp_directory_path() / ("kindred-push-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "inbox");
+    std::ofstream(dir / "inbox" / "a.json") << R"({"notification":{"title":"One","body":"b"}})";
+    std::ofstream(dir / "inbox" / "b.json") << R"({"notification": [1, 2]})";
+    std::ofstream(dir / "inbox" / "c.json") << "not json at all";
+    PushSettings s;
+    s.inboxDir = (dir / "inbox").string();
+    s.pollMilliseconds = 20;
+    PushService::instance().configure(s);
+    startWrapper();
+    ASSERT_TRUE(runUntil([&] { return cap.contains("title: One") && !fs::exists(dir / "inbox" / "c.json"); }));
+    EXPECT_EQ(cap.count("title: One"), 1);
+    EXPECT_TRUE(fs::exists(dir / "rejected" / "b.json"));
+    EXPECT_TRUE(fs::exists(dir / "rejected" / "c.json"));
+    EXPECT_FALSE(fs::exists(dir / "inbox" / "a.json"));
+    EXPECT_EQ(PushService::instance().delivered(), 1);
+    PushService::shutdown();
+    fs::remove_all(dir);
+}
+
+TEST_F(PushSetupTest, SecondWrapperAndListenerRemoveThemselves) {
+    GameObject& a = GameObject::create("a");
+    a.addComponent<PushAnalyticsListener>();
+    GameObject& b = GameObject::create("b");
+    b.addComponent<PushAnalyticsListener>();
+    EXPECT_TRUE(a.alive());
+    EXPECT_FALSE(b.alive());
+}

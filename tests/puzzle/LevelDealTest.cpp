@@ -40,6 +40,7 @@ struct ShapeCase {
     int rows;
     int columns;
 };
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
 
 class LevelDealProperties : public testing::TestWithParam<ShapeCase> {
 protected:
@@ -127,6 +128,7 @@ struct InsertionCase {
     int d;
     Names board;
 };
+void PrintTo(const InsertionCase& c, std::ostream* os) { *os << c.name; }
 
 class LevelDealLastCard : public testing::TestWithParam<InsertionCase> {
 protected:
@@ -157,10 +159,16 @@ struct IncompleteCase {
     std::uint64_t draws;
     int panics;
 };
+void PrintTo(const IncompleteCase& c, std::ostream* os) { *os << c.name; }
 
 class LevelDealIncomplete : public testing::TestWithParam<IncompleteCase> {
 protected:
-    void TearDown() override { engine::Random::clearScript(); }
+    // Hundreds of "Panic!" lines are expected here; keep them off the console.
+    void SetUp() override { engine::Log::setEcho(false); }
+    void TearDown() override {
+        engine::Log::setEcho(true);
+        engine::Random::clearScript();
+    }
 };
 
 // A deal that cannot finish still hands the board every card: the cards left

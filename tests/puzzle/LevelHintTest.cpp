@@ -22,6 +22,7 @@ struct HintCase {
     std::optional<HintPair> hint;
     std::uint64_t draws;
 };
+void PrintTo(const HintCase& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<Names> kPairs{{"a0", "a1"}, {"b0", "b1"}, {"c0", "c1"}};
 const std::vector<Names> kTriples{{"a0", "a1", "a2"}, {"b0", "b1", "b2"}};

@@ -23,6 +23,7 @@ struct InitCase {
     Difficulty difficulty;
     std::vector<int> locks;
 };
+void PrintTo(const InitCase& c, std::ostream* os) { *os << c.name; }
 
 class LevelInit : public testing::TestWithParam<InitCase> {};
 
@@ -65,6 +66,7 @@ struct PermissionCase {
     int j;
     bool allowed;
 };
+void PrintTo(const PermissionCase& c, std::ostream* os) { *os << c.name; }
 
 class LevelSwapPermission : public testing::TestWithParam<PermissionCase> {};
 
@@ -103,6 +105,7 @@ struct SolvedCheckCase {
     bool solved;
     Names headersAfter;
 };
+void PrintTo(const SolvedCheckCase& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<Names> kThreeGroups{{"a0", "a1"}, {"b0", "b1"}, {"c0", "c1"}};
 const std::vector<Names> kTwinGroups{{"a0", "a1"}, {"x", "y"}, {"x", "y"}};
@@ -170,6 +173,7 @@ struct SwapCase {
     std::vector<int> locksAfter;
     bool solvedAll;
 };
+void PrintTo(const SwapCase& c, std::ostream* os) { *os << c.name; }
 
 class LevelPlaySwap : public testing::TestWithParam<SwapCase> {};
 

@@ -1,0 +1,13 @@
+// Nudges its object by a hundredth of a unit at start, so that a canvas that
+// was laid out before its first frame lays itself out once more.
+#pragma once
+
+#include "platform/core/GameObject.h"
+
+class CanvasEnforcer : public engine::ComponentOf<CanvasEnforcer> {
+public:
+    void start() override {
+        engine::GameObject& o = gameObject();
+        o.setLocalPosition(o.localPosition() + engine::Vec3{0.01f, 0.01f, 0});
+    }
+};

@@ -1,0 +1,60 @@
+// File access for the private data directory and anything else on disk.
+//
+// Expected situations (a missing file, a folder that cannot be created) answer
+// false or an empty result; an optional `error` receives the reason. Texts are
+// returned byte for byte except for a leading UTF-8 byte-order mark, which is
+// dropped. The atomic writes replace a file only once the new content is
+// complete on disk: a process killed at any moment leaves the old file or the
+// new one, never a mix, and a failed write leaves the old file untouched.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine::files {
+
+using Bytes = std::vector<std::uint8_t>;
+
+bool directoryExists(const std::string& path);
+// Creates the folder and any missing parents; true when it exists afterwards.
+bool createDirectory(const std::string& path, std::string* error = nullptr);
+// True for a regular file (or a link to one).
+bool fileExists(const std::string& path);
+
+// The regular files directly inside `dir` (no subfolders, no recursion), as
+// paths `dir` + "/" + name, in byte order of their names. Empty when `dir`
+// does not exist or cannot be read.
+std::vector<std::string> listFiles(const std::string& dir);
+
+std::optional<std::string> readText(const std::string& path, std::string* error = nullptr);
+std::optional<Bytes> readBytes(const std::string& path, std::string* error = nullptr);
+
+// Plain write: truncates and rewrites in place. Prefer the atomic forms for
+// anything the player would miss.
+bool writeBytes(const std::string& path, std::span<const std::uint8_t> bytes,
+                std::string* error = nullptr);
+
+bool writeBytesAtomic(const std::string& path, std::span<const std::uint8_t> bytes,
+                      std::string* error = nullptr);
+bool writeTextAtomic(const std::string& path, std::string_view text, std::string* error = nullptr);
+
+// The general atomic write: `fill` writes the new content into a temporary
+// file in the same folder and answers whether it succeeded. The temporary file
+// is flushed to disk and renamed over `path` only when `fill` and every step
+// after it succeeded; otherwise it is removed and `path` is left as it was.
+// An exception from `fill` is passed on after the same clean-up.
+bool writeFileAtomic(const std::string& path, const std::function<bool(std::FILE*)>& fill,
+                     std::string* error = nullptr);
+
+// Temporary files of atomic writes are named `path` + kTempMarker + six
+// random characters, so a leftover from a killed process never collides with
+// a later write and is never mistaken for the file itself.
+inline constexpr std::string_view kTempMarker = ".tmp-";
+
+}  // namespace engine::files

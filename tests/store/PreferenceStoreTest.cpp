@@ -1,0 +1,190 @@
+#include "platform/store/PreferenceStore.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "platform/core/Log.h"
+#include "platform/store/Files.h"
+#include "store/TempDir.h"
+
+using engine::PreferenceStore;
+
+namespace {
+
+class StorePreferences : public ::testing::Test {
+protected:
+    void SetUp() override { engine::Log::setEcho(false); }
+    void TearDown() override { engine::Log::setEcho(true); }
+
+    TempDir dir;
+    std::string file = dir / "config/kindred/preferences.txt";
+};
+
+}  // namespace
+
+TEST_F(StorePreferences, MissingKeysReadAsDefaultsAndKindsAreKept) {
+    PreferenceStore store(file);
+    EXPECT_FALSE(store.hasKey("hintsNo"));
+    EXPECT_EQ(store.getInt("hintsNo"), 0);
+    EXPECT_EQ(store.getFloat("MUSIC_VOLUME"), 0.0f);
+    EXPECT_EQ(store.getString("Language"), "");
+
+    store.setInt("hintsNo", 0);
+    EXPECT_TRUE(store.hasKey("hintsNo"));
+    store.setFloat("MUSIC_VOLUME", 0.3f);
+    store.setString("Language", "Português");
+
+    // Another kind reads as that kind's missing value; setting changes the kind.
+    EXPECT_EQ(store.getFloat("hintsNo"), 0.0f);
+    EXPECT_EQ(store.getString("MUSIC_VOLUME"), "");
+    EXPECT_EQ(store.getInt("Language"), 0);
+    store.setString("hintsNo", "3");
+    EXPECT_EQ(store.getInt("hintsNo"), 0);
+    EXPECT_EQ(store.getString("hintsNo"), "3");
+}
+
+TEST_F(StorePreferences, ValuesSurviveReopeningExactly) {
+    const std::string awkward = "quote \" slash \\ tab \t line\nbell \x07 end";
+    {
+        PreferenceStore store(file);
+        store.setInt("EasyPack", 1);
+        store.setInt("min", INT32_MIN);
+        store.setFloat("MUSIC_VOLUME", 0.3f);
+        store.setFloat("tiny", 1e-40f);
+        store.setFloat("nan", std::nanf(""));
+        store.setString("Language", "Français");
+        store.setString(awkward, awkward);
+        store.setString("empty", "");
+        EXPECT_TRUE(store.flush());
+    }
+    PreferenceStore again(file);
+    EXPECT_EQ(again.getInt("EasyPack"), 1);
+    EXPECT_EQ(again.getInt("min"), INT32_MIN);
+    EXPECT_EQ(again.getFloat("MUSIC_VOLUME"), 0.3f);
+    EXPECT_EQ(again.getFloat("tiny"), 1e-40f);
+    EXPECT_TRUE(std::isnan(again.getFloat("nan")));
+    EXPECT_EQ(again.getString("Language"), "Français");
+    EXPECT_EQ(again.getString(awkward), awkward);
+    EXPECT_TRUE(again.hasKey("empty"));
+
+    std::string text = TempDir::read(file);
+    EXPECT_NE(text.find("float \"MUSIC_VOLUME\" 0.3\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("string \"Language\" \"Français\"\n"), std::string::npos) << text;
+}
+
+TEST_F(StorePreferences, WritesOnlyWhenAValueChanged) {
+    PreferenceStore store(file);
+    EXPECT_TRUE(store.flush());
+    EXPECT_FALSE(std::filesystem::exists(file));  // nothing changed: no file at all
+
+    store.setInt("SOUND_ON", 1);
+    EXPECT_TRUE(store.hasPendingChanges());
+    EXPECT_TRUE(store.flush());
+    EXPECT_FALSE(store.hasPendingChanges());
+
+    std::filesystem::remove(file);
+    store.setInt("SOUND_ON", 1);
+    store.flush();
+    EXPECT_FALSE(std::filesystem::exists(file));
+
+    store.setInt("SOUND_ON", 0);
+    EXPECT_TRUE(store.hasPendingChanges());
+}
+
+TEST_F(StorePreferences, ChangesReachTheFileAtDestruction) {
+    { PreferenceStore(file).setInt("rated", 1); }
+    EXPECT_EQ(PreferenceStore(file).getInt("rated"), 1);
+}
+
+TEST_F(StorePreferences, AnInterruptedWriteLeavesTheOldValues) {
+    {
+        PreferenceStore store(file);
+        store.setInt("hintsNo", 5);
+        store.flush();
+    }
+    // A process killed while writing leaves its temporary file behind, possibly
+    // complete, possibly cut short; neither is ever read.
+    std::string good = TempDir::read(file);
+    dir.write("config/kindred/preferences.txt" + std::string(engine::files::kTempMarker) + "a1b2c3",
+              "int \"hintsNo\" 9\n");
+    dir.write("config/kindred/preferences.txt" + std::string(engine::files::kTempMarker) + "d4e5f6",
+              "int \"hintsNo\" 9\nstr");
+
+    PreferenceStore reopened(file);
+    EXPECT_EQ(reopened.getInt("hintsNo"), 5);
+    EXPECT_EQ(TempDir::read(file), good);
+    reopened.setInt("hintsNo", 6);
+    reopened.flush();
+    EXPECT_EQ(PreferenceStore(file).getInt("hintsNo"), 6);
+}
+
+TEST_F(StorePreferences, DamagedFileIsReportedKeptAsideAndReplacedByAGoodOne) {
+    const char* damagedTexts[] = {
+        "int \"hintsNo\" 5\nint \"EasyPack\" one\n",
+        "float \"x\" 0.3 extra\n",
+        "bool \"x\" 1\n",
+        "string \"x\" \"unterminated\n",
+        "int \"x\" 99999999999\n",
+        "string \"bad escape \\q\" \"\"\n",
+    };
+    for (const char* damaged : damagedTexts) {
+        TempDir fresh;
+        std::string path = fresh.write("preferences.txt", damaged);
+        engine::LogCapture log;
+
+        PreferenceStore store(path);
+        EXPECT_FALSE(store.hasKey("hintsNo")) << damaged;
+        EXPECT_EQ(log.errorCount(), 1) << damaged;
+        EXPECT_TRUE(log.contains(path)) << damaged;
+        EXPECT_EQ(TempDir::read(path + ".damaged"), damaged);
+
+        store.setInt("hintsNo", 2);
+        EXPECT_TRUE(store.flush());
+        EXPECT_EQ(PreferenceStore(path).getInt("hintsNo"), 2);
+        EXPECT_EQ(TempDir::read(path + ".damaged"), damaged);
+        EXPECT_EQ(log.errorCount(), 1);
+    }
+}
+
+TEST_F(StorePreferences, EveryDamagedFileIsKept) {
+    std::string path = dir.write("preferences.txt", "first damage");
+    { PreferenceStore store(path); }
+    dir.write("preferences.txt", "second damage");
+    { PreferenceStore store(path); }
+    EXPECT_EQ(TempDir::read(path + ".damaged"), "first damage");
+    EXPECT_EQ(TempDir::read(path + ".damaged-2"), "second damage");
+}
+
+TEST_F(StorePreferences, UnreadableFileIsTreatedAsDamaged) {
+    std::filesystem::create_directories(dir / "preferences.txt");
+    engine::LogCapture log;
+    PreferenceStore store(dir / "preferences.txt");
+    EXPECT_EQ(log.errorCount(), 1);
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "preferences.txt.damaged"));
+    store.setInt("a", 1);
+    EXPECT_TRUE(store.flush());
+}
+
+TEST_F(StorePreferences, CommentsBlankLinesAndRepeatedKeysAreAccepted) {
+    std::string path = dir.write("preferences.txt",
+                                 "# note\r\n\r\n   int \"a\" 1\r\n\tint \"a\" -2  \nfloat \"f\" 1e3");
+    engine::LogCapture log;
+    PreferenceStore store(path);
+    EXPECT_EQ(log.errorCount(), 0);
+    EXPECT_EQ(store.getInt("a"), -2);
+    EXPECT_EQ(store.getFloat("f"), 1000.0f);
+}
+
+TEST_F(StorePreferences, FailedWritesKeepChangesAndLogOnce) {
+    dir.write("blocker", "a file where the folder should be");
+    PreferenceStore store(dir / "blocker/preferences.txt");
+    engine::LogCapture log;
+    store.setInt("a", 1);
+    EXPECT_FALSE(store.flush());
+    EXPECT_FALSE(store.flush());
+    EXPECT_TRUE(store.hasPendingChanges());
+    EXPECT_EQ(log.errorCount(), 1);
+    EXPECT_TRUE(log.contains(dir / "blocker/preferences.txt"));
+}

@@ -1,0 +1,109 @@
+#include "localization/LanguageManager.h"
+
+#include <stdexcept>
+
+#include "localization/TranslationFile.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/system/DeviceLanguage.h"
+
+engine::Ref<LanguageManager> LanguageManager::instance;
+
+namespace {
+
+LanguageManager::Sources defaultSources() {
+    LanguageManager::Sources s;
+    s.loadText = [](const std::string&) -> std::optional<std::string> { return std::nullopt; };
+    s.readPreference = [](const std::string&) -> std::optional<std::string> { return std::nullopt; };
+    s.writePreference = [](const std::string&, const std::string&) {};
+    s.deviceLanguage = [] { return engine::deviceLanguage(); };
+    return s;
+}
+
+}  // namespace
+
+LanguageManager::Sources& LanguageManager::sources() {
+    static Sources current = defaultSources();
+    return current;
+}
+
+void LanguageManager::resetSources() { sources() = defaultSources(); }
+
+void LanguageManager::awake() {
+    if (instance && instance.get() != this) {
+        gameObject().destroy();
+        return;
+    }
+    instance = this;
+    gameObject().dontDestroyOnLoad();
+
+    fields.clear();
+    BuildTagTable();
+
+    if (useDeviceLanguage) language = sources().deviceLanguage();
+    auto tag = languageTags.find(language);
+    languageTag = tag != languageTags.end() ? tag->second : std::string();
+
+    if (debugging) {
+        languageTag = debuggingTag;
+        LoadLanguage();
+        return;
+    }
+
+    // A stored name the tag table lacks (an edited or damaged preference file)
+    // would leave the table empty and every label failing; the language found
+    // above is read instead.
+    std::optional<std::string> stored = sources().readPreference(kLanguageKey);
+    if (stored && languageTags.count(*stored) != 0) {
+        SetLanguage(*stored);
+    } else {
+        if (stored)
+            engine::Log::warning("LanguageManager: stored language \"" + *stored +
+                                 "\" is not one of the game's languages; reading \"" + language + "\"");
+        LoadLanguage();
+    }
+}
+
+void LanguageManager::BuildTagTable() {
+    languageTags = {
+        {"English", ""},     {"German", "_de"}, {"French", "_fr"},
+        {"Spanish", "_es"},  {"Portuguese", "_pt"}, {"Italian", "_it"},
+    };
+}
+
+const std::string& LanguageManager::Get(const std::string& key) const {
+    auto it = fields.find(key);
+    if (it == fields.end())
+        throw std::runtime_error("LanguageManager.Get: no text for key \"" + key + "\" in the " + language +
+                                 " table");
+    return it->second;
+}
+
+void LanguageManager::SetLanguage(const std::string& name) {
+    if (debugging) return;
+    language = name;
+    auto tag = languageTags.find(name);
+    if (tag == languageTags.end())
+        throw std::runtime_error("LanguageManager.SetLanguage: \"" + name + "\" is not a language of the game");
+    languageTag = tag->second;
+    LoadLanguage();
+}
+
+void LanguageManager::LoadLanguage() {
+    fields.clear();
+    std::string path = kResourcePrefix + languageTag;
+    std::optional<std::string> text = sources().loadText(path);
+    if (!text) {
+        text = sources().loadText(kFallbackResource);
+        if (!text)
+            throw std::runtime_error("LanguageManager.LoadLanguage: no translation table at \"" + path +
+                                     "\" nor at \"" + kFallbackResource + "\"");
+        path = kFallbackResource;
+    }
+    TranslationFile file = TranslationFile::Parse(*text);
+    fields = std::move(file.fields);
+    if (file.error)
+        throw std::runtime_error("LanguageManager.LoadLanguage: \"" + path + "\": " + file.error->message);
+}
+
+void LanguageManager::StoreLanguage(const std::string& name) { sources().writePreference(kLanguageKey, name); }

@@ -5,6 +5,8 @@
 #include "localization/TranslationFile.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/store/Resources.h"
 #include "platform/system/DeviceLanguage.h"
 
 engine::Ref<LanguageManager> LanguageManager::instance;
@@ -28,6 +30,22 @@ LanguageManager::Sources& LanguageManager::sources() {
 }
 
 void LanguageManager::resetSources() { sources() = defaultSources(); }
+
+void LanguageManager::Connect(const engine::Resources& resources, engine::PreferenceStore& preferences) {
+    Sources& s = sources();
+    s.loadText = [&resources](const std::string& name) { return resources.loadText(name); };
+    s.readPreference = [&preferences](const std::string& key) -> std::optional<std::string> {
+        if (!preferences.hasKey(key)) return std::nullopt;
+        return preferences.getString(key);
+    };
+    s.writePreference = [&preferences](const std::string& key, const std::string& value) {
+        preferences.setString(key, value);
+    };
+}
+
+void LanguageManager::OverrideDeviceLanguage(std::string name) {
+    sources().deviceLanguage = [name = std::move(name)] { return name; };
+}
 
 void LanguageManager::awake() {
     if (instance && instance.get() != this) {

@@ -20,6 +20,11 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
+namespace engine {
+class PreferenceStore;
+class Resources;
+}  // namespace engine
+
 class LanguageManager : public engine::ComponentOf<LanguageManager> {
 public:
     static constexpr const char* kLanguageKey = "Language";
@@ -57,7 +62,12 @@ public:
         std::function<std::string()> deviceLanguage;
     };
     static Sources& sources();
-    // Back to the engine's resources, preference store and the device's locale.
+    // Reads tables from `resources` and "Language" from `preferences`; both
+    // must outlive every manager.
+    static void Connect(const engine::Resources& resources, engine::PreferenceStore& preferences);
+    // `--lang NAME`: as if the device's language were `name`.
+    static void OverrideDeviceLanguage(std::string name);
+    // Back to no resources, no stored preferences and the device's locale.
     static void resetSources();
 
     void awake() override;

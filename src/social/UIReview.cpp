@@ -1,0 +1,31 @@
+#include "social/UIReview.h"
+
+#include "platform/store/Storage.h"
+#include "platform/system/Links.h"
+#include "social/GameLinks.h"
+
+void UIReview::awake() {
+    if (appId.empty()) appId = GameLinks::AppId;
+}
+
+void UIReview::ShowRateWindow() { gameObject().setActive(true); }
+
+void UIReview::Yes() {
+    engine::Prefs().setInt("rated", 1);
+    engine::Links::open("market://details?id=" + appId);
+    gameObject().setActive(false);
+}
+
+void UIReview::No() {
+    declined_ = true;
+    gameObject().setActive(false);
+}
+
+void UIReview::OnLevelWon() {
+    ++PlayedLevels;
+    if (PlayedLevels < RateToShow || declined_ || shownThisRun_) return;
+    engine::PreferenceStore& prefs = engine::Prefs();
+    if (prefs.hasKey("rated") && prefs.getInt("rated") == 1) return;
+    shownThisRun_ = true;
+    ShowRateWindow();
+}

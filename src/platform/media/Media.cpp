@@ -1,0 +1,176 @@
+#include "platform/media/Media.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+Renderer* g_renderer = nullptr;
+AudioDevice* g_audio = nullptr;
+std::string& assetsRootSlot() {
+    static std::string root = "assets";
+    return root;
+}
+
+bool leavesRoot(const std::string& path) {
+    std::filesystem::path p(path);
+    if (p.is_absolute()) return true;
+    for (const auto& part : p)
+        if (part == "..") return true;
+    return false;
+}
+
+std::string stemOf(const std::string& path) { return std::filesystem::path(path).stem().string(); }
+
+}  // namespace
+
+struct AtlasLoadOperation::Index {
+    std::string name;
+    int cell = 0;
+    struct Entry {
+        std::string name;
+        PixelRect rect;
+        bool valid = false;
+    };
+    std::vector<Entry> entries;
+    std::string error;  // non-empty: the atlas cannot be made
+};
+
+void Media::setRenderer(Renderer* renderer) { g_renderer = renderer; }
+Renderer* Media::renderer() { return g_renderer; }
+void Media::setAudioDevice(AudioDevice* device) { g_audio = device; }
+AudioDevice* Media::audio() { return g_audio; }
+
+void Media::setAssetsRoot(const std::string& root) { assetsRootSlot() = root; }
+const std::string& Media::assetsRoot() { return assetsRootSlot(); }
+
+std::string Media::packagedFile(const std::string& path) {
+    if (path.empty() || leavesRoot(path)) return "";
+    return (std::filesystem::path(assetsRoot()) / path).string();
+}
+
+SpritePtr Media::loadSprite(const std::string& path) {
+    Renderer* r = renderer();
+    std::string file = packagedFile(path + ".png");
+    if (!r || file.empty()) return nullptr;
+    return Sprite::whole(r->loadTexture(file), stemOf(file));
+}
+
+std::vector<SpritePtr> Media::loadAllSprites(const std::string& folder) {
+    std::vector<SpritePtr> out;
+    Renderer* r = renderer();
+    if (!r || leavesRoot(folder)) return out;
+    std::filesystem::path dir = std::filesystem::path(assetsRoot()) / folder;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) return out;
+    std::vector<std::string> files;
+    for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file(ec) || it->path().extension() != ".png") continue;
+        if (it->path().filename().string().starts_with(".")) continue;
+        files.push_back(it->path().string());
+    }
+    std::sort(files.begin(), files.end());
+    for (const std::string& f : files)
+        if (SpritePtr s = Sprite::whole(r->loadTexture(f), stemOf(f))) out.push_back(std::move(s));
+    return out;
+}
+
+std::shared_ptr<AtlasLoadOperation> Media::loadAtlasAsync(const std::string& path) {
+    auto op = std::make_shared<AtlasLoadOperation>();
+    std::string png = packagedFile(path + ".png");
+    std::string json = packagedFile(path + ".json");
+    op->pngPath_ = png;
+    using Index = AtlasLoadOperation::Index;
+    op->pending_ = std::async(std::launch::async, [png, json, path]() {
+                       auto index = std::make_shared<Index>();
+                       if (png.empty()) {
+                           index->error = "'" + path + "' is not a packaged path";
+                           return index;
+                       }
+                       std::ifstream in(json, std::ios::binary);
+                       if (!in) {
+                           index->error = "no index " + json;
+                           return index;
+                       }
+                       std::stringstream text;
+                       text << in.rdbuf();
+                       nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+                       if (doc.is_discarded() || !doc.is_object() || !doc.contains("sprites") ||
+                           !doc["sprites"].is_array()) {
+                           index->error = "damaged index " + json;
+                           return index;
+                       }
+                       index->name = doc.value("name", stemOf(png));
+                       if (doc.contains("cell") && doc["cell"].is_number_integer()) index->cell = doc["cell"].get<int>();
+                       for (const auto& e : doc["sprites"]) {
+                           Index::Entry entry;
+                           bool ok = e.is_object() && e.contains("name") && e["name"].is_string();
+                           for (const char* k : {"x", "y", "w", "h"})
+                               ok = ok && e.contains(k) && e[k].is_number_integer();
+                           if (ok) {
+                               entry.name = e["name"].get<std::string>();
+                               entry.rect = {e["x"].get<int>(), e["y"].get<int>(), e["w"].get<int>(), e["h"].get<int>()};
+                               entry.valid = entry.rect.w > 0 && entry.rect.h > 0 && entry.rect.x >= 0 && entry.rect.y >= 0;
+                           }
+                           index->entries.push_back(std::move(entry));
+                       }
+                       return index;
+                   }).share();
+    return op;
+}
+
+SpriteAtlasPtr AtlasLoadOperation::result() {
+    if (taken_) return atlas_;
+    taken_ = true;
+    if (!pending_.valid()) return nullptr;
+    std::shared_ptr<Index> index = pending_.get();
+    if (!index->error.empty()) {
+        Log::error("sprite atlas: " + index->error);
+        return nullptr;
+    }
+    Renderer* r = Media::renderer();
+    TexturePtr texture = r ? r->loadTexture(pngPath_) : nullptr;
+    if (!texture) {
+        Log::error("sprite atlas: cannot load " + pngPath_);
+        return nullptr;
+    }
+    std::vector<SpritePtr> sprites;
+    sprites.reserve(index->entries.size());
+    for (std::size_t i = 0; i < index->entries.size(); ++i) {
+        const Index::Entry& e = index->entries[i];
+        if (!e.valid || e.rect.x + e.rect.w > texture->width() || e.rect.y + e.rect.h > texture->height()) {
+            Log::warning("sprite atlas " + index->name + ": entry " + std::to_string(i) + " skipped");
+            sprites.push_back(nullptr);
+            continue;
+        }
+        auto s = std::make_shared<Sprite>();
+        s->texture = texture;
+        s->region = e.rect;
+        s->name = e.name;
+        sprites.push_back(std::move(s));
+    }
+    atlas_ = std::make_shared<SpriteAtlas>(index->name, index->cell, std::move(sprites));
+    return atlas_;
+}
+
+AudioClipPtr Media::loadClip(const std::string& path) {
+    AudioDevice* device = audio();
+    if (!device) return nullptr;
+    for (const char* ext : {".wav", ".ogg"}) {
+        std::string file = packagedFile(path + ext);
+        std::error_code ec;
+        if (!file.empty() && std::filesystem::is_regular_file(file, ec)) return device->loadClip(file);
+    }
+    return nullptr;
+}
+
+}  // namespace engine

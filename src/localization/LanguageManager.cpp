@@ -5,8 +5,7 @@
 #include "localization/TranslationFile.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/store/PreferenceStore.h"
-#include "platform/store/Resources.h"
+#include "platform/store/Storage.h"
 #include "platform/system/DeviceLanguage.h"
 
 engine::Ref<LanguageManager> LanguageManager::instance;
@@ -15,9 +14,17 @@ namespace {
 
 LanguageManager::Sources defaultSources() {
     LanguageManager::Sources s;
-    s.loadText = [](const std::string&) -> std::optional<std::string> { return std::nullopt; };
-    s.readPreference = [](const std::string&) -> std::optional<std::string> { return std::nullopt; };
-    s.writePreference = [](const std::string&, const std::string&) {};
+    s.loadText = [](const std::string& name) -> std::optional<std::string> {
+        if (!engine::Storage::exists()) return std::nullopt;
+        return engine::Storage::current().resources().loadText(name);
+    };
+    s.readPreference = [](const std::string& key) -> std::optional<std::string> {
+        if (!engine::Storage::exists() || !engine::Prefs().hasKey(key)) return std::nullopt;
+        return engine::Prefs().getString(key);
+    };
+    s.writePreference = [](const std::string& key, const std::string& value) {
+        if (engine::Storage::exists()) engine::Prefs().setString(key, value);
+    };
     s.deviceLanguage = [] { return engine::deviceLanguage(); };
     return s;
 }
@@ -30,18 +37,6 @@ LanguageManager::Sources& LanguageManager::sources() {
 }
 
 void LanguageManager::resetSources() { sources() = defaultSources(); }
-
-void LanguageManager::Connect(const engine::Resources& resources, engine::PreferenceStore& preferences) {
-    Sources& s = sources();
-    s.loadText = [&resources](const std::string& name) { return resources.loadText(name); };
-    s.readPreference = [&preferences](const std::string& key) -> std::optional<std::string> {
-        if (!preferences.hasKey(key)) return std::nullopt;
-        return preferences.getString(key);
-    };
-    s.writePreference = [&preferences](const std::string& key, const std::string& value) {
-        preferences.setString(key, value);
-    };
-}
 
 void LanguageManager::OverrideDeviceLanguage(std::string name) {
     sources().deviceLanguage = [name = std::move(name)] { return name; };
@@ -95,6 +90,13 @@ const std::string& LanguageManager::Get(const std::string& key) const {
         throw std::runtime_error("LanguageManager.Get: no text for key \"" + key + "\" in the " + language +
                                  " table");
     return it->second;
+}
+
+engine::Font LanguageManager::GetFont() const {
+    for (const FontCategory& category : specialFonts)
+        for (const std::string& name : category.languages)
+            if (name == language) return category.font;
+    return defaultFont;
 }
 
 void LanguageManager::SetLanguage(const std::string& name) {

@@ -16,14 +16,11 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
+#include "localization/FontCategory.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
-
-namespace engine {
-class PreferenceStore;
-class Resources;
-}  // namespace engine
 
 class LanguageManager : public engine::ComponentOf<LanguageManager> {
 public:
@@ -46,12 +43,18 @@ public:
     std::unordered_map<std::string, std::string> fields;
     // Language name to resource tag, built at creation.
     std::map<std::string, std::string> languageTags;
+    // Font of every language without a special font.
+    engine::Font defaultFont;
+    // Fonts reserved for some languages, in priority order.
+    std::vector<FontCategory> specialFonts;
 
     // The single manager, empty before it was created.
     static engine::Ref<LanguageManager> instance;
 
-    // Where the manager's inputs come from; the app may replace them (for
-    // example `--lang NAME` replaces the device language) and tests do.
+    // Where the manager's inputs come from. By default: the current
+    // engine::Storage's resources and preference store (nothing while there
+    // is none) and the device's locale. `--lang NAME` replaces the device
+    // language; tests replace any of them.
     struct Sources {
         // The text resource of that name, or nothing.
         std::function<std::optional<std::string>(const std::string& name)> loadText;
@@ -62,12 +65,9 @@ public:
         std::function<std::string()> deviceLanguage;
     };
     static Sources& sources();
-    // Reads tables from `resources` and "Language" from `preferences`; both
-    // must outlive every manager.
-    static void Connect(const engine::Resources& resources, engine::PreferenceStore& preferences);
     // `--lang NAME`: as if the device's language were `name`.
     static void OverrideDeviceLanguage(std::string name);
-    // Back to no resources, no stored preferences and the device's locale.
+    // Back to the defaults.
     static void resetSources();
 
     void awake() override;
@@ -75,6 +75,8 @@ public:
     // The text of `key` in the current table; throws std::runtime_error naming
     // the key when the table lacks it.
     const std::string& Get(const std::string& key) const;
+    // The font for `language`: the first special font that lists it, else defaultFont.
+    engine::Font GetFont() const;
     // Switches to the language of that name and reloads the table; does nothing
     // while debugging. An unknown name throws after `language` took it, leaving
     // the tag and the table as they were.

@@ -152,3 +152,18 @@ TEST_F(LanguageManagerTest, FirstManagerWinsAndSurvivesSceneLoads) {
     ASSERT_TRUE(LanguageManager::instance);
     EXPECT_EQ(LanguageManager::instance->Get("hello"), "Hallo");
 }
+
+TEST_F(LanguageManagerTest, FontIsTheFirstSpecialFontThatListsTheLanguage) {
+    world.device = "Romanian";
+    LanguageManager& m = world.createManager({"English", true, false});
+    const engine::Font plain{"Fonts/Plain.ttf"}, wide{"Fonts/Wide.ttf"}, latin{"Fonts/Latin.ttf"};
+    m.defaultFont = plain;
+    m.specialFonts = {{wide, {"German", "Romanian"}}, {latin, {"Romanian", "French"}}};
+    EXPECT_EQ(m.GetFont(), wide) << "list order decides, for a name outside the six too";
+    m.SetLanguage("French");
+    EXPECT_EQ(m.GetFont(), latin);
+    m.SetLanguage("Italian");
+    EXPECT_EQ(m.GetFont(), plain);
+    m.specialFonts = {{wide, {"italian"}}};
+    EXPECT_EQ(m.GetFont(), plain) << "names compare exactly";
+}

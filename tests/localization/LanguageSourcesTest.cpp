@@ -1,4 +1,4 @@
-// The language manager over the real packaged tables and preference store:
+// The language manager over the game's storage (packaged tables, preferences):
 // the game's own files load, a choice persists into the next run, and
 // `--lang NAME` stands in for the device's language.
 #include "localization/LanguageManager.h"
@@ -9,8 +9,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/store/PreferenceStore.h"
-#include "platform/store/Resources.h"
+#include "platform/store/Storage.h"
 #include "store/TempDir.h"
 
 namespace {
@@ -32,18 +31,16 @@ protected:
         if (!std::filesystem::exists(kAssets + "/Languages/values_de.txt")) GTEST_SKIP() << "assets not built";
     }
     void TearDown() override { LanguageManager::resetSources(); }
+    engine::Paths paths() const { return {dir.path(), dir.path(), kAssets}; }
     TempDir dir;
-    engine::Resources resources{kAssets};
 };
 
 }  // namespace
 
 TEST_F(LanguageSourcesTest, ChoiceIsStoredAndWinsAtTheNextStart) {
-    const std::string file = dir / "preferences.txt";
     {
         engine::Engine engine;
-        engine::PreferenceStore preferences(file);
-        LanguageManager::Connect(resources, preferences);
+        engine::Storage storage(paths());
         LanguageManager& m = createManager(false);
         EXPECT_EQ(m.Get("varnox"), "Odd ones out");
         m.SetLanguage("German");
@@ -51,8 +48,7 @@ TEST_F(LanguageSourcesTest, ChoiceIsStoredAndWinsAtTheNextStart) {
         EXPECT_EQ(m.Get("varnox"), "Außenseiter");
     }
     engine::Engine engine;
-    engine::PreferenceStore preferences(file);
-    LanguageManager::Connect(resources, preferences);
+    engine::Storage storage(paths());
     LanguageManager::OverrideDeviceLanguage("French");
     LanguageManager& m = createManager(true);
     EXPECT_EQ(m.language, "German");
@@ -61,11 +57,10 @@ TEST_F(LanguageSourcesTest, ChoiceIsStoredAndWinsAtTheNextStart) {
 
 TEST_F(LanguageSourcesTest, LangOptionActsAsTheDeviceLanguage) {
     engine::Engine engine;
-    engine::PreferenceStore preferences(dir / "preferences.txt");
-    LanguageManager::Connect(resources, preferences);
+    engine::Storage storage(paths());
     LanguageManager::OverrideDeviceLanguage("Italian");
     LanguageManager& m = createManager(true);
     EXPECT_EQ(m.language, "Italian");
     EXPECT_EQ(m.languageTag, "_it");
-    EXPECT_FALSE(preferences.hasKey(LanguageManager::kLanguageKey)) << "start-up stores nothing";
+    EXPECT_FALSE(engine::Prefs().hasKey(LanguageManager::kLanguageKey)) << "start-up stores nothing";
 }

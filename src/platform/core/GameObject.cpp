@@ -59,8 +59,8 @@ GameObject& GameObject::instantiate(const GameObject& original, GameObject* pare
     RemapVisitor remap(map);
     std::vector<Component*> added;
     for (auto& [owner, comp] : comps) {
-        Engine::guard("fields", comp.get(), [&] { comp->fields(remap); });
         Component* raw = comp.get();
+        Engine::guard("fields", raw, [&] { raw->fields(remap); });
         raw->owner_ = owner;
         raw->serial_ = e.nextSerial_++;
         e.registerComponent(raw);

@@ -1,0 +1,124 @@
+#include "levels/LevelsLoader.h"
+
+#include <algorithm>
+#include <exception>
+#include <optional>
+#include <stdexcept>
+
+#include "platform/store/Storage.h"
+#include "platform/core/Log.h"
+#include "platform/store/Files.h"
+#include "platform/store/JsonNode.h"
+#include "platform/store/Resources.h"
+#include "shell/GameControl.h"
+
+namespace {
+
+std::string readText(const engine::JsonNode& node) { return node.textOrEmpty(); }
+
+int readInt(const engine::JsonNode& node) { return node.asLenientInt(); }
+
+Level readLevel(const engine::JsonNode& node, Difficulty difficulty) {
+    Level level;
+    level.id = readInt(node["id"]);
+    level.label = readText(node["label"]);
+    // The file lists each group as a row; the board shows it as a column.
+    level.rows = readInt(node["columns"]);
+    level.columns = readInt(node["rows"]);
+    level.depends = readInt(node["depends"]);
+    level.difficulty = difficulty;
+    if (level.columns > LevelsLoader::kMaxGroups)
+        throw std::length_error("level " + std::to_string(level.id) + " asks for " +
+                                std::to_string(level.columns) + " groups");
+    for (int k = 1; k <= level.columns; ++k) {
+        std::vector<engine::JsonNode> elements = node["row" + std::to_string(k)].children();
+        Column group;
+        std::string header;
+        if (!elements.empty()) {
+            header = readText(elements.back());
+            elements.pop_back();
+            for (const engine::JsonNode& card : elements) group.list.push_back(readText(card));
+        }
+        level.headers.push_back(std::move(header));
+        level.solutionColumns.push_back(std::move(group));
+    }
+    return level;
+}
+
+}  // namespace
+
+void LevelsLoader::start() { LoadLevels(); }
+
+void LevelsLoader::LoadLevels() {
+    LevelPacks.clear();
+    if (doDebugLoading) {
+        LoadLevelsDebug();
+        if (LevelPacks.empty()) LoadLevelFiles();
+    } else {
+        LoadLevelFiles();
+    }
+    std::stable_sort(LevelPacks.begin(), LevelPacks.end(),
+                     [](const LevelPack& a, const LevelPack& b) { return a.id < b.id; });
+    if (GameControl* control = GameControl::me.get()) control->OnLevelsLoaded();
+}
+
+void LevelsLoader::LoadLevelFiles() {
+    for (const engine::TextResource& resource : engine::Storage::current().resources().loadAllTexts(loadPath))
+        LoadOne(resource.name, resource.text);
+}
+
+void LevelsLoader::LoadLevelsDebug() {
+    std::string folder = engine::Storage::current().dataDir() + loadPathDebug;
+    if (!engine::files::directoryExists(folder)) engine::files::createDirectory(folder);
+    engine::Log::info("Loading levelpacks from: " + folder);
+    std::vector<std::string> files = engine::files::listFiles(folder);
+    if (files.empty()) engine::Log::info("No files found. " + folder);
+    for (const std::string& file : files) {
+        std::string extension = Extension(file);
+        std::transform(extension.begin(), extension.end(), extension.begin(),
+                       [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
+        if (extension != ".json") continue;
+        std::string error;
+        std::optional<std::string> text = engine::files::readText(file, &error);
+        if (!text) {
+            engine::Log::error("Level pack " + file + " cannot be read: " + error);
+            continue;
+        }
+        LoadOne(file, *text);
+    }
+}
+
+bool LevelsLoader::LoadOne(const std::string& source, const std::string& text) {
+    try {
+        LoadLevelPackFromJson(text);
+        return true;
+    } catch (const std::exception& e) {
+        engine::Log::error("Level pack " + source + " skipped: " + e.what());
+        return false;
+    }
+}
+
+void LevelsLoader::LoadLevelPackFromJson(const std::string& jsonLevelPack) {
+    LevelPacks.push_back(ReadLevelPack(jsonLevelPack));
+}
+
+LevelPack LevelsLoader::ReadLevelPack(std::string_view jsonLevelPack) {
+    engine::JsonNode root = engine::JsonNode::parse(jsonLevelPack);
+    LevelPack pack;
+    pack.name = readText(root["name"]);
+    pack.imagepack = readText(root["imagepack"]);
+    pack.id = readInt(root["id"]);
+    pack.no_levels = readInt(root["no_levels"]);
+    pack.difficulty = static_cast<Difficulty>(readInt(root["difficulty"]));
+    for (const engine::JsonNode& level : root["levels"].children())
+        pack.levels.push_back(readLevel(level, pack.difficulty));
+    return pack;
+}
+
+std::string LevelsLoader::Extension(std::string_view path) {
+    std::size_t slash = path.find_last_of('/');
+    std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    std::size_t dot = name.find_last_of('.');
+    if (dot == std::string_view::npos || dot + 1 == name.size()) return "";
+    return std::string(name.substr(dot));
+}

@@ -1,0 +1,61 @@
+// The level loader: reads every pack file at start into the game's one list
+// of packs, ordered by id, and tells the game controller that the packs exist.
+//
+// Packs come from the packaged resources below "Levels/", or, with
+// `doDebugLoading`, first from the ".json" files (extension in any case) of
+// the developer folder "/Levels/" in the private data directory; when that
+// gives no pack at all the packaged ones are read instead. Packs with equal
+// ids keep the order in which they were read. A file that cannot be read or
+// parsed is skipped with an error line naming it; the other packs load.
+//
+// Pack file reading rules: a text field takes the value's text (an object, an
+// array or a missing key give ""); an integer field takes the value's text
+// read as a decimal integer with optional surrounding white space and sign
+// (anything else gives 0). A level's "columns" counts the cards of a group
+// and becomes Level.rows; its "rows" counts the groups and becomes
+// Level.columns. Group K (from 1) is the array "row" + K: its card names,
+// then its header key.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "puzzle/LevelPack.h"
+
+class LevelsLoader : public engine::ComponentOf<LevelsLoader> {
+public:
+    // Below the private data directory.
+    static constexpr const char* loadPathDebug = "/Levels/";
+    // Below the packaged resources.
+    static constexpr const char* loadPath = "Levels/";
+    // A level asking for more groups than this is refused with its file: no
+    // board comes near it, and the loader would build every one of them.
+    static constexpr int kMaxGroups = 10000;
+
+    bool doDebugLoading = false;
+    std::vector<LevelPack> LevelPacks;
+
+    void start() override;
+
+    void LoadLevels();
+    void LoadLevelFiles();
+    void LoadLevelsDebug();
+    // Appends the pack of one pack file's text; throws engine::JsonError for
+    // text that is not JSON and std::length_error for a level with too many
+    // groups, appending nothing then.
+    void LoadLevelPackFromJson(const std::string& jsonLevelPack);
+
+    // The records one pack file's text yields, without touching any list.
+    static LevelPack ReadLevelPack(std::string_view jsonLevelPack);
+    // The extension of a file name with its dot, as the developer folder
+    // tests it: "" when the name has no dot or ends with one.
+    static std::string Extension(std::string_view path);
+
+    void fields(engine::FieldVisitor& v) override { v("doDebugLoading", doDebugLoading); }
+
+private:
+    // One pack file; a failure is logged with `source` and costs only that file.
+    bool LoadOne(const std::string& source, const std::string& text);
+};

@@ -1,0 +1,98 @@
+#include "shell/GameControl.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "platform/store/Storage.h"
+#include "data/PlayerData.h"
+#include "images/ImageManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Input.h"
+#include "platform/store/PreferenceStore.h"
+#include "shell/ViewsControl.h"
+
+engine::Ref<GameControl> GameControl::me;
+
+void GameControl::awake() { SingletonCheck(); }
+
+void GameControl::SingletonCheck() {
+    if (!me) me = this;
+    if (me.get() != this) gameObject().destroy();
+}
+
+void GameControl::start() {
+    StartValueAnimation();
+    GetComponents();
+    ReadPackFlags();
+}
+
+void GameControl::StartValueAnimation() {
+    // The value-animation service is initialised here, with its default
+    // settings, once the engine offers one (src/platform/anim).
+}
+
+void GameControl::GetComponents() {
+    if (!imageManager) imageManager = gameObject().getComponentInChildren<ImageManager>();
+}
+
+void GameControl::ReadPackFlags() {
+    engine::PreferenceStore& store = engine::Storage::current().prefs();
+    const std::pair<const char*, bool*> flags[] = {
+        {kEasyPackKey, &FinishedEasyPack},     {kMediumPackKey, &FinishedMediumPack},
+        {kHardPackKey, &FinishedHardPack},     {kWinterPackKey, &FinishedWinterPack},
+        {kExtraPackKey, &FinishedExtraPack},
+    };
+    for (const auto& [key, flag] : flags) {
+        if (!store.hasKey(key)) store.setInt(key, 0);
+        if (store.getInt(key) == 1) *flag = true;
+    }
+}
+
+void GameControl::OnLevelsLoaded() {
+    levelsLoaded = true;
+    if (playerDataLoaded) return;
+    if (!playerData) throw std::logic_error("GameControl: no playerData set");
+    playerData->ReadPlayerData();
+    playerDataLoaded = playerData->LoadPlayerData();
+}
+
+void GameControl::update() { BackButtonCheck(); }
+
+void GameControl::BackButtonCheck() {
+    const engine::Input& input = engine::Engine::current().input();
+    if (!input.getKeyUp(engine::Key::Escape) && !input.getKeyUp(engine::Key::Back)) return;
+    if (!viewsControl) return;
+    ViewsControl& views = *viewsControl;
+    switch (views.currentView) {
+        case GameView::MainMenu: views.SwitchView(GameView::AreYouSure); break;
+        case GameView::PackSelect: views.SwitchView(GameView::MainMenu); break;
+        case GameView::LevelSelect: views.SwitchView(GameView::PackSelect); break;
+        case GameView::PlayGame: ShowOverlay(static_cast<int>(GameView::Pause)); break;
+        case GameView::AreYouSure: views.SwitchView(GameView::MainMenu); break;
+        case GameView::Pause: views.SwitchView(GameView::PlayGame); break;
+        case GameView::LanguageSelect: views.SwitchView(GameView::MainMenu); break;
+    }
+}
+
+void GameControl::onApplicationFocus(bool focused) {
+    if (focused || !viewsControl) return;
+    if (viewsControl->currentView == GameView::PlayGame) ShowOverlay(static_cast<int>(GameView::Pause));
+}
+
+void GameControl::OpenLanguageSelect() { ShowOverlay(static_cast<int>(GameView::LanguageSelect)); }
+
+void GameControl::ShowOverlay(int position) {
+    if (!viewsControl) throw std::logic_error("GameControl: no viewsControl set");
+    viewsControl->ViewRoot(position).setActive(true);
+}
+
+void GameControl::ExitGame() { engine::Engine::current().requestQuit(); }
+
+void GameControl::fields(engine::FieldVisitor& v) {
+    v("imageManager", imageManager)("levelsLoader", levelsLoader)("playControl", playControl)(
+        "viewsControl", viewsControl)("playerData", playerData)("levelsLoaded", levelsLoaded)(
+        "playerDataLoaded", playerDataLoaded)("FinishedEasyPack", FinishedEasyPack)(
+        "FinishedMediumPack", FinishedMediumPack)("FinishedHardPack", FinishedHardPack)(
+        "FinishedWinterPack", FinishedWinterPack)("FinishedExtraPack", FinishedExtraPack);
+}

@@ -1,28 +1,26 @@
 // A small world for sound tests: an engine, the null back end's recording
-// audio device and the game's settings over a preference store in a
-// temporary folder; a sound manager made as the scene makes it.
+// audio device and the game's storage in a temporary folder; a sound manager
+// made as the scene makes it.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "audio/SoundManager.h"
-#include "data/GameStorage.h"
 #include "data/SaveData.h"
 #include "platform/backend/null/NullAudioDevice.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/media/Media.h"
-#include "platform/store/PreferenceStore.h"
-#include "platform/store/Resources.h"
+#include "platform/store/Storage.h"
 #include "store/TempDir.h"
 
 struct SoundTestWorld {
     TempDir dir;
     engine::Engine engine;
     engine::NullAudioDevice audio;
-    engine::Resources resources{dir.path()};
-    std::unique_ptr<engine::PreferenceStore> prefs;
+    std::unique_ptr<engine::Storage> storage;
+    engine::PreferenceStore* prefs = nullptr;
 
     SoundTestWorld() {
         engine::Media::setAudioDevice(&audio);
@@ -35,14 +33,13 @@ struct SoundTestWorld {
     SoundTestWorld(const SoundTestWorld&) = delete;
     SoundTestWorld& operator=(const SoundTestWorld&) = delete;
 
-    std::string preferencesFile() const { return dir / "preferences.txt"; }
     void openStore() {
-        prefs = std::make_unique<engine::PreferenceStore>(preferencesFile());
-        GameStorage::Connect(*prefs, resources, dir.path());
+        storage = std::make_unique<engine::Storage>(engine::Paths{dir.path(), dir.path(), dir.path()});
+        prefs = &storage->prefs();
     }
     void closeStore() {
-        GameStorage::Disconnect();
-        prefs.reset();
+        prefs = nullptr;
+        storage.reset();
     }
     // As at the next start of the game: the file is written and read again.
     void reopenStore() {

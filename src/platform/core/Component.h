@@ -13,7 +13,8 @@
 // component. An exception thrown from any of these calls ends that call only:
 // the engine writes one error line naming the object and goes on.
 //
-// Derive from ComponentOf<T> (it provides duplication); list the fields that
+// Derive from ComponentOf<T> (it provides duplication), or ComponentOf<T, B>
+// to sit below an intermediate base B; list the fields that
 // belong to the component's saved state in fields() so that duplicating an
 // object points references into the copy.
 #pragma once
@@ -89,8 +90,9 @@ private:
     unsigned long long serial_ = 0;  // creation order
 };
 
-template <class T>
-class ComponentOf : public Component {
+// Base is Component or a component class in between (a widget base, say).
+template <class T, class Base = Component>
+class ComponentOf : public Base {
 public:
     std::unique_ptr<Component> clone() const override {
         return std::make_unique<T>(static_cast<const T&>(*this));

@@ -21,6 +21,7 @@ Engine::~Engine() {
     timers_.clear();
     components_.clear();
     roots_.clear();
+    services_.clear();
     current_ = saved == this ? previous_ : saved;
 }
 

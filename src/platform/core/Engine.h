@@ -23,6 +23,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -108,6 +109,24 @@ public:
     void requestQuit() { quit_ = true; }
     bool quitRequested() const { return quit_; }
 
+    // Engine-wide services of the engine layer (the UI's drawing, the tweens):
+    // one instance per type, made on first use, freed with the engine after
+    // its scene, so every test's engine starts with fresh ones.
+    template <class T>
+    T& service() {
+        auto it = services_.find(std::type_index(typeid(T)));
+        if (it != services_.end()) return *static_cast<T*>(it->second.get());
+        auto made = std::make_shared<T>();
+        T& ref = *made;
+        services_[std::type_index(typeid(T))] = std::move(made);
+        return ref;
+    }
+    template <class T>
+    T* findService() const {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+
     Input& input() { return input_; }
     Screen& screen() { return screen_; }
 
@@ -189,6 +208,7 @@ private:
 
     Input input_;
     Screen screen_;
+    std::map<std::type_index, std::shared_ptr<void>> services_;
 };
 
 // Shorthands for game code.

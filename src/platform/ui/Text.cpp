@@ -1,0 +1,74 @@
+#include "platform/ui/Text.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/media/Media.h"
+
+namespace engine {
+
+namespace {
+
+// Stands in for a renderer when none is installed, so layouts still exist.
+Vec2 plainMetrics(float px, std::string_view s) {
+    int n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80) ++n;
+    return {0.5f * px * static_cast<float>(n), 1.25f * px};
+}
+
+}  // namespace
+
+const TextLayout& Text::layoutFor(Renderer* renderer, float unit) {
+    Vec2 box = gameObject().rectSize();
+    Key key{text, font, fontSize, minFontSize, wrap, lineSpacing, unit, box};
+    if (cached_ && key == key_) return layout_;
+    // Laid out in canvas units from pixel measurements, so the breaks match what the window draws.
+    MeasureText measure = [&](float size, std::string_view s) {
+        float px = size * unit;
+        Vec2 m = renderer ? renderer->measureText(font, px, s) : plainMetrics(px, s);
+        return Vec2{m.x / unit, m.y / unit};
+    };
+    layout_ = layoutText(text, fontSize, minFontSize, box, wrap, lineSpacing, measure);
+    key_ = std::move(key);
+    cached_ = true;
+    return layout_;
+}
+
+const TextLayout& Text::layout() {
+    float unit = 1;
+    if (Engine::exists()) unit = Engine::current().screen().scale;
+    unit *= gameObject().lossyScale().y;
+    if (unit <= 0) unit = 1;
+    return layoutFor(Media::renderer(), unit);
+}
+
+void Text::draw(UIDrawContext& ctx) {
+    Color c = drawColor();
+    if (c.a <= 0 || text.empty()) return;
+    float scaleY = gameObject().lossyScale().y;
+    float unit = ctx.screen.scale * scaleY;
+    if (unit <= 0) return;
+    const TextLayout& l = layoutFor(ctx.renderer, unit);
+    Rect box = gameObject().worldRect();
+    // The layout is in the label's own units; the world rect has its scale applied.
+    float s = scaleY;
+    float blockH = l.height() * s;
+    float fx = horizontalFraction(alignment), fy = verticalFraction(alignment);
+    float top = box.y + box.h - (box.h - blockH) * fy;
+    float y = top - l.lineHeight * s;
+    for (const TextLine& line : l.lines) {
+        float x = box.x + (box.w - line.width * s) * fx;
+        if (!line.text.empty()) {
+            Vec3 origin = ctx.screen.worldToScreen({x, y, 0});
+            ctx.list.text(font, l.size * unit, line.text, origin.xy(), c);
+        }
+        y -= l.lineAdvance * s;
+    }
+}
+
+void Text::fields(FieldVisitor& v) {
+    Graphic::fields(v);
+    v("text", text)("fontSize", fontSize)("alignment", alignment)("wrap", wrap);
+}
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+// A text label: UTF-8 text in a font, size and colour, aligned and wrapped
+// inside its rect. Text that does not fit shrinks (down to minFontSize) until
+// it does; it is never cut off.
+//
+// fontSize is in canvas units; the label is laid out for the window's pixel
+// size each time its text, box or the window changes.
+#pragma once
+
+#include <string>
+
+#include "platform/media/Font.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/TextAnchor.h"
+#include "platform/ui/TextLayout.h"
+
+namespace engine {
+
+class Text : public ComponentOf<Text, Graphic> {
+public:
+    std::string text;
+    Font font;
+    int fontSize = 40;
+    int minFontSize = 2;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    bool wrap = true;
+    float lineSpacing = 1;
+
+    // The layout the label draws now (computed if needed), in canvas units.
+    const TextLayout& layout();
+    // The size the text is drawn at after shrinking, in canvas units.
+    float shownFontSize() { return layout().size; }
+
+    void draw(UIDrawContext& ctx) override;
+    void fields(FieldVisitor& v) override;
+
+private:
+    struct Key {
+        std::string text;
+        Font font;
+        int fontSize = 0, minFontSize = 0;
+        bool wrap = false;
+        float lineSpacing = 0, unit = 0;
+        Vec2 box;
+        bool operator==(const Key&) const = default;
+    };
+    const TextLayout& layoutFor(Renderer* renderer, float unit);
+    Key key_;
+    bool cached_ = false;
+    TextLayout layout_;
+};
+
+}  // namespace engine

@@ -1,0 +1,17 @@
+// Where content sits inside a box: text in its label, children in a layout.
+#pragma once
+
+namespace engine {
+
+enum class TextAnchor {
+    UpperLeft, UpperCenter, UpperRight,
+    MiddleLeft, MiddleCenter, MiddleRight,
+    LowerLeft, LowerCenter, LowerRight,
+};
+
+// 0 = left, 0.5 = centre, 1 = right.
+inline float horizontalFraction(TextAnchor a) { return static_cast<float>(static_cast<int>(a) % 3) * 0.5f; }
+// 0 = top, 0.5 = middle, 1 = bottom.
+inline float verticalFraction(TextAnchor a) { return static_cast<float>(static_cast<int>(a) / 3) * 0.5f; }
+
+}  // namespace engine

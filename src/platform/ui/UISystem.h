@@ -1,0 +1,50 @@
+// The UI's engine service: keeps the camera mapping in step with the window
+// (Input phase), lays out dirty containers (Late phase) and draws the
+// canvases (Render phase).
+//
+// A frame is recorded into a draw list and handed to the installed renderer
+// only when it differs from the last one drawn, the window changed size, or
+// the renderer was invalidated: an idle screen costs no drawing.
+// Made on first use (a canvas's awake makes it); one per engine.
+#pragma once
+
+#include "platform/core/Math.h"
+#include "platform/media/DrawList.h"
+
+namespace engine {
+
+class UISystem {
+public:
+    UISystem();
+    UISystem(const UISystem&) = delete;
+    UISystem& operator=(const UISystem&) = delete;
+
+    static UISystem& get();
+
+    // Outside the canvas area (the letterbox bars).
+    Color barColor{0, 0, 0, 1};
+    // The canvas area behind everything drawn.
+    Color backgroundColor = Color::rgb255(24, 26, 34);
+    // Colour of the keyboard focus ring.
+    Color focusColor = Color::rgb255(255, 196, 64);
+
+    // Records the frame and draws it when something changed; answers whether it drew.
+    bool render();
+    // The next render draws even if nothing changed.
+    void requestRedraw() { redraw_ = true; }
+    // The frame last recorded (drawn or not).
+    const DrawList& recorded() const { return last_; }
+    int framesDrawn() const { return framesDrawn_; }
+
+    // Runs every dirty layout now (the Late phase does this each frame).
+    void layout();
+    void record(DrawList& list);
+
+private:
+    DrawList last_;
+    bool redraw_ = true;
+    int lastWidth_ = 0, lastHeight_ = 0;
+    int framesDrawn_ = 0;
+};
+
+}  // namespace engine

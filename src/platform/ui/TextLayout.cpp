@@ -98,7 +98,8 @@ TextLayout layoutText(std::string_view text, int maxSize, int minSize, Vec2 box,
     minSize = std::max(1, minSize);
     maxSize = std::max(minSize, maxSize);
     TextLayout best = layoutAt(text, maxSize, box, wrap, lineSpacing, false, measure);
-    if (best.fits || text.empty()) return best;
+    if (text.empty()) best.fits = true;  // nothing is drawn, so nothing overflows
+    if (best.fits) return best;
     // Fitting only gets easier as the size shrinks, so search for the largest size that fits.
     int lo = minSize, hi = maxSize - 1;
     bool found = false;

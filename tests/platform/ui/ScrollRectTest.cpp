@@ -1,0 +1,141 @@
+// Scroll view: normalised position, drag with the elastic ends, inertia.
+#include "UIFixture.h"
+#include "platform/ui/Mask.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Button.h"
+
+using namespace uitest;
+
+namespace {
+
+class ScrollRectTest : public UIFixture {
+public:
+    // A 600 × 800 view at (200, 200) over a content 600 wide and 2000 tall
+    // that starts with its top at the view's top (scrolled to the top).
+    ScrollRectTest() : root(canvas()), view(box(root, "View", {200, 200, 600, 800})) {
+        eventSystem();
+        view.addComponent<Image>();
+        view.addComponent<Mask>();
+        scroll = &view.addComponent<ScrollRect>();
+        content = &GameObject::create("Content", &view);
+        content->rect().anchorMin = content->rect().anchorMax = {0, 1};
+        content->rect().pivot = {0, 1};
+        content->rect().sizeDelta = {600, 2000};
+        scroll->content = content;
+        scroll->viewport = &view;
+        scroll->horizontal = false;
+        frame();
+    }
+    void settle(int frames = 600) {
+        for (int i = 0; i < frames; ++i) frame();
+    }
+    float top() { return content->worldRect().y + content->worldRect().h; }
+
+    GameObject& root;
+    GameObject& view;
+    ScrollRect* scroll = nullptr;
+    GameObject* content = nullptr;
+};
+
+struct SetCase {
+    float set, read;
+    float contentTop;  // world y of the content's top edge
+};
+
+// Hidden length is 1200: position 0 shows the bottom end, 1 the top end.
+const SetCase kSets[] = {
+    {1, 1, 1000},
+    {0, 0, 2200},
+    {0.25f, 0.25f, 1900},
+    {-0.5f, 0, 2200},
+    {1.7f, 1, 1000},
+};
+
+class ScrollSetTest : public ScrollRectTest, public ::testing::WithParamInterface<SetCase> {};
+
+}  // namespace
+
+TEST_P(ScrollSetTest, NormalisedPositionIsHeldWithinZeroToOne) {
+    const SetCase& c = GetParam();
+    EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1);
+    scroll->setVerticalNormalizedPosition(c.set);
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), c.read, 1e-4);
+    EXPECT_NEAR(top(), c.contentTop, 1e-2);
+    settle(30);
+    EXPECT_NEAR(top(), c.contentTop, 1e-2) << "a set position is inside the ends and stays";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScrollSetTest, ::testing::ValuesIn(kSets));
+
+TEST_F(ScrollRectTest, ContentSmallerThanTheViewCannotScroll) {
+    content->rect().sizeDelta = {600, 300};
+    EXPECT_EQ(scroll->normalizedPosition(), (Vec2{0, 0}));
+    float before = top();
+    scroll->setVerticalNormalizedPosition(0.5f);
+    EXPECT_FLOAT_EQ(top(), before);
+}
+
+TEST_F(ScrollRectTest, DraggingPastTheEndStretchesThenSpringsBack) {
+    pressAt({500, 600});
+    moveTo({500, 500});  // pulls the content down, past its top end
+    moveTo({500, 300});
+    // Stretched, with resistance: the content moves less than the pointer did.
+    EXPECT_GT(top(), 1000 - 300);
+    EXPECT_LT(top(), 1000);
+    EXPECT_GE(scroll->verticalNormalizedPosition(), 0);
+    EXPECT_LE(scroll->verticalNormalizedPosition(), 1);
+    releaseAt({500, 300});
+    settle();
+    EXPECT_NEAR(top(), 1000, 0.5f);
+    EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1);
+}
+
+TEST_F(ScrollRectTest, AFlingGlidesOnAndStopsInsideTheEnds) {
+    pressAt({500, 300});
+    for (int y = 320; y <= 600; y += 40) moveTo({500, static_cast<float>(y)});
+    float atRelease = top();
+    releaseAt({500, 600});
+    EXPECT_GT(scroll->velocity().y, 0);
+    frame();
+    frame();
+    EXPECT_GT(top(), atRelease) << "inertia carries it on";
+    settle();
+    EXPECT_EQ(scroll->velocity().y, 0);
+    float n = scroll->verticalNormalizedPosition();
+    EXPECT_GE(n, 0);
+    EXPECT_LE(n, 1);
+    EXPECT_LE(top(), 2200 + 0.5f);
+}
+
+TEST_F(ScrollRectTest, ButtonsInTheContentClickButHandDragsToTheScrollView) {
+    Image& image = imageBox(*content, "Button", {0, 1500, 600, 200});  // world y 500 to 700
+    Button& button = image.gameObject().addComponent<Button>();
+    int clicks = 0;
+    button.onClick.addListener([&] { ++clicks; });
+    frame();
+    clickAt({500, 600});
+    EXPECT_EQ(clicks, 1);
+
+    pressAt({500, 600});
+    EXPECT_TRUE(button.isPressed());
+    moveTo({500, 700});
+    EXPECT_FALSE(button.isPressed()) << "the drag took the press away from the button";
+    EXPECT_TRUE(scroll->isDragging());
+    releaseAt({500, 700});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(scroll->isDragging());
+}
+
+TEST_F(ScrollRectTest, TheMaskClipsTheContent) {
+    imageBox(*content, "Far", {0, 0, 600, 200});  // below the view
+    frame();
+    // Far is hidden under the mask: a press there reaches nothing of the content.
+    EXPECT_EQ(EventSystem::raycast(px({500, 150})), nullptr);
+    bool clipped = false;
+    for (const DrawCommand& c : renderer.lastFrame().commands())
+        if (c.kind == DrawCommand::Kind::PushClip) {
+            clipped = true;
+            EXPECT_EQ(c.dest, (Rect{100, 100, 300, 400}));  // the view in pixels at scale 0.5
+        }
+    EXPECT_TRUE(clipped);
+}

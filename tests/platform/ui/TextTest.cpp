@@ -1,0 +1,110 @@
+// Text labels: shrink-to-fit, line breaking, UTF-8, and where lines are drawn.
+// The null renderer's metrics: a code point is 0.5 × size wide, a line 1.25 × size tall.
+#include "UIFixture.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/TextLayout.h"
+
+using namespace uitest;
+
+namespace {
+
+Vec2 nullMetrics(float size, std::string_view s) {
+    NullRenderer r;
+    return r.measureText({}, size, s);
+}
+
+struct FitCase {
+    const char* what;
+    std::string text;
+    int fontSize;
+    Vec2 box;
+    bool wrap;
+    float size;
+    std::vector<std::string> lines;
+};
+
+const FitCase kFits[] = {
+    {"fits as it is", "Hello", 40, {200, 60}, true, 40, {"Hello"}},
+    {"a long word shrinks to the width", "Donaudampfschifffahrt", 60, {300, 100}, true, 28, {"Donaudampfschifffahrt"}},
+    {"words wrap before anything shrinks", "good work", 40, {150, 200}, true, 40, {"good", "work"}},
+    {"line breaks always break; lines shrink to the height", "one\ntwo\nthree", 40, {1000, 100}, true, 26,
+     {"one", "two", "three"}},
+    {"without wrapping one line shrinks to the width", "Hello world", 40, {100, 100}, false, 18, {"Hello world"}},
+    {"letters count, not bytes", "Größenänderung", 40, {140, 100}, true, 20, {"Größenänderung"}},
+    {"wrapping and shrinking together", "félicitations très bien", 40, {200, 80}, true, 30,
+     {"félicitations", "très bien"}},
+    {"nothing to show keeps the size", "", 40, {10, 10}, true, 40, {""}},
+};
+
+class TextFitTest : public ::testing::TestWithParam<FitCase> {};
+
+}  // namespace
+
+TEST_P(TextFitTest, ShrinksUntilItFitsAndKeepsEveryWord) {
+    const FitCase& c = GetParam();
+    TextLayout l = layoutText(c.text, c.fontSize, 2, c.box, c.wrap, 1, nullMetrics);
+    EXPECT_FLOAT_EQ(l.size, c.size);
+    EXPECT_TRUE(l.fits);
+    std::vector<std::string> lines;
+    for (const TextLine& line : l.lines) lines.push_back(line.text);
+    EXPECT_EQ(lines, c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TextFitTest, ::testing::ValuesIn(kFits));
+
+TEST(TextLayoutTest, TextThatCannotFitIsBrokenBetweenLettersNotCut) {
+    std::string text = "Übermäßigkeit";  // 13 code points
+    TextLayout l = layoutText(text, 40, 2, {5, 100}, true, 1, nullMetrics);
+    EXPECT_FLOAT_EQ(l.size, 2);
+    std::string joined;
+    for (const TextLine& line : l.lines) {
+        EXPECT_LE(line.width, 5.001f);
+        joined += line.text;
+    }
+    EXPECT_EQ(joined, text);
+}
+
+using TextWidgetTest = UIFixture;
+
+TEST_F(TextWidgetTest, DrawsEachLineWhereItsAlignmentPutsIt) {
+    struct Case {
+        TextAnchor alignment;
+        Vec2 origin;  // window pixels at scale 0.5
+    };
+    // Box (100, 100, 400, 100); "abcd" at 60 is 120 wide and 75 tall.
+    const Case cases[] = {
+        {TextAnchor::UpperLeft, {50, 62.5f}},
+        {TextAnchor::MiddleCenter, {120, 56.25f}},
+        {TextAnchor::LowerRight, {190, 50}},
+    };
+    GameObject& root = canvas();
+    Text& text = box(root, "Label", {100, 100, 400, 100}).addComponent<Text>();
+    text.text = "abcd";
+    text.fontSize = 60;
+    for (const Case& c : cases) {
+        text.alignment = c.alignment;
+        frame();
+        const DrawCommand& drawn = renderer.lastFrame().commands().back();
+        ASSERT_EQ(drawn.kind, DrawCommand::Kind::Text);
+        EXPECT_EQ(drawn.text, "abcd");
+        EXPECT_FLOAT_EQ(drawn.pixelSize, 30);
+        EXPECT_FLOAT_EQ(drawn.dest.x, c.origin.x);
+        EXPECT_FLOAT_EQ(drawn.dest.y, c.origin.y);
+    }
+}
+
+TEST_F(TextWidgetTest, ShrinksForTheWindowItIsDrawnIn) {
+    GameObject& root = canvas();
+    Text& text = box(root, "Label", {0, 0, 300, 100}).addComponent<Text>();
+    text.text = "Donaudampfschifffahrt";
+    text.fontSize = 60;
+    for (int w : {540, 1080, 2160}) {
+        setWindow(w, w * 16 / 9);
+        frame();
+        EXPECT_FLOAT_EQ(text.shownFontSize(), 28) << w;
+        EXPECT_EQ(renderer.drawnTexts(), std::vector<std::string>{"Donaudampfschifffahrt"});
+    }
+    text.setEnabled(false);
+    frame();
+    EXPECT_TRUE(renderer.drawnTexts().empty()) << "a disabled label is not drawn";
+}

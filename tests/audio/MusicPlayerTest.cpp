@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "audio/GameSounds.h"
 #include "audio/SoundTestWorld.h"
 #include "platform/core/Log.h"
@@ -96,5 +98,18 @@ TEST_F(MusicPlayerTest, LoadsTheGamesClipsFromThePackagedAudioFolder) {
     EXPECT_FALSE(tracks[MusicPlayer::kMenuTrack]);
     ASSERT_TRUE(tracks[MusicPlayer::kBoardTrack]);
     EXPECT_EQ(tracks[MusicPlayer::kBoardTrack]->clip->name(), "board");
+    engine::Media::setAssetsRoot(previousRoot);
+}
+
+TEST_F(MusicPlayerTest, TheBuiltAudioFolderHoldsEveryClip) {
+    const std::string assets = std::string(KINDRED_BUILD_DIR) + "/assets";
+    if (!std::filesystem::exists(assets + "/Audio/menu.wav")) GTEST_SKIP() << "assets not built";
+    const std::string previousRoot = engine::Media::assetsRoot();
+    engine::Media::setAssetsRoot(assets);
+    EXPECT_EQ(GameSounds::LoadEffects(), GameSounds::kEffectCount);
+    for (const SoundPtr& track : GameSounds::LoadTracks()) {
+        ASSERT_TRUE(track);
+        EXPECT_GT(track->clip->length(), 1.0f) << track->clip->name();
+    }
     engine::Media::setAssetsRoot(previousRoot);
 }

@@ -3,6 +3,7 @@
 
 #include <regex>
 
+#include "devtools/AnimatedLoadingScript.h"
 #include "devtools/CanvasEnforcer.h"
 #include "devtools/CanvasRefresher.h"
 #include "devtools/Instantiate.h"
@@ -10,6 +11,7 @@
 #include "devtools/ObjectFinder.h"
 #include "devtools/SceneLoader.h"
 #include "platform/core/Log.h"
+#include "platform/ui/Text.h"
 
 using namespace engine;
 
@@ -100,4 +102,30 @@ TEST(SceneUtilitiesTest, ObjectFinderListsEveryObjectByName) {
     for (auto& r : f.objects) got.push_back(r.get());
     // Tree order is b, c, a2, a, finder: the "a" under b comes first.
     EXPECT_EQ(got, (std::vector<GameObject*>{&a2, &a1, &b, &hidden, &f.gameObject()}));
+}
+
+TEST(SceneUtilitiesTest, LoadingLabelCyclesOneToThreeDots) {
+    Engine engine;
+    GameObject& o = GameObject::create("label");
+    engine::Text& text = o.addComponent<engine::Text>();
+    AnimatedLoadingScript& s = o.addComponent<AnimatedLoadingScript>();
+    s.loadingText = &text;
+    std::vector<std::string> seen;
+    for (int i = 0; i < 4; ++i) {
+        s.UpdateText();
+        seen.push_back(text.text);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"LOADING.", "LOADING..", "LOADING...", "LOADING."}));
+
+    // On its own schedule: at once, then every period.
+    AnimatedLoadingScript& timed = GameObject::create("timed").addComponent<AnimatedLoadingScript>();
+    engine::Text& t2 = timed.gameObject().addComponent<engine::Text>();
+    timed.loadingText = &t2;
+    const float frame = AnimatedLoadingScript::kPeriod / 4;
+    engine.tick(frame);
+    EXPECT_EQ(t2.text, "LOADING.");
+    for (int i = 0; i < 4; ++i) engine.tick(frame);
+    EXPECT_EQ(t2.text, "LOADING..");
+    for (int i = 0; i < 4; ++i) engine.tick(frame);
+    EXPECT_EQ(t2.text, "LOADING...");
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/core/Log.h"
+#include "images/ImageManager.h"
 #include "shell/ShellScene.h"
 
 using engine::GameObject;
@@ -165,4 +166,21 @@ TEST_F(GameControlTest, ExitGameAsksTheEngineToQuit) {
     EXPECT_FALSE(engine.quitRequested());
     control->ExitGame();
     EXPECT_TRUE(engine.quitRequested());
+}
+
+TEST_F(GameControlTest, TheSpriteRegistryIsTakenFromTheChildrenWhenNotSet) {
+    build();
+    engine::GameObject& images = GameObject::create("Images", &control->gameObject());
+    ImageManager& child = images.addComponent<ImageManager>();
+    tick();
+    EXPECT_EQ(control->imageManager.get(), &child);
+}
+
+TEST_F(GameControlTest, ASetSpriteRegistryIsKept) {
+    build();
+    ImageManager& own = GameObject::create("OwnImages").addComponent<ImageManager>();
+    GameObject::create("Images", &control->gameObject()).addComponent<ImageManager>();
+    control->imageManager = &own;
+    tick();
+    EXPECT_EQ(control->imageManager.get(), &own);
 }

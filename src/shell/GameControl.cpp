@@ -6,6 +6,7 @@
 #include "platform/store/Storage.h"
 #include "data/PlayerData.h"
 #include "images/ImageManager.h"
+#include "platform/anim/Tween.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
@@ -27,10 +28,7 @@ void GameControl::start() {
     ReadPackFlags();
 }
 
-void GameControl::StartValueAnimation() {
-    // The value-animation service is initialised here, with its default
-    // settings, once the engine offers one (src/platform/anim).
-}
+void GameControl::StartValueAnimation() { engine::Tweens::init(); }
 
 void GameControl::GetComponents() {
     if (!imageManager) imageManager = gameObject().getComponentInChildren<ImageManager>();

@@ -4,8 +4,9 @@
 //
 // Promises:
 // - One instance: a later controller destroys its own object at creation.
-// - At start the five pack-completion flags are read from the preference
-//   store; a missing key is stored as 0. Only the value 1 sets a flag.
+// - At start the value tweens are started and the five pack-completion flags
+//   are read from the preference store; a missing key is stored as 0. Only
+//   the value 1 sets a flag.
 // - The progress file is read and merged once the level loader reports every
 //   pack read; a failed merge is tried again at the next report.
 // - The back key (released this frame) acts on the switcher's `currentView`;

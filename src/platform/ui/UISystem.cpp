@@ -34,6 +34,11 @@ void UISystem::record(DrawList& list) {
     Rect clip;
     for (const CanvasItem& item : Canvas::collect()) {
         if (!item.showsGraphic) continue;
+        // Whatever a mask hides entirely (most cells of a long scroll view) costs no drawing.
+        if (item.clipped) {
+            Rect own = item.graphic->gameObject().worldRect();
+            if (own.intersect(item.clip).w <= 0 || own.intersect(item.clip).h <= 0) continue;
+        }
         if (item.clipped != clipped || (clipped && !(item.clip == clip))) {
             if (clipped) list.popClip();
             if (item.clipped) list.pushClip(worldToScreenRect(screen, item.clip));

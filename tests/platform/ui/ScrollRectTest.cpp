@@ -127,8 +127,12 @@ TEST_F(ScrollRectTest, ButtonsInTheContentClickButHandDragsToTheScrollView) {
 }
 
 TEST_F(ScrollRectTest, TheMaskClipsTheContent) {
-    imageBox(*content, "Far", {0, 0, 600, 200});  // below the view
+    imageBox(*content, "Far", {0, 0, 600, 200});     // below the view
+    imageBox(*content, "Near", {0, 1800, 600, 200});  // at its top
     frame();
+    int fills = 0;
+    for (const DrawCommand& c : renderer.lastFrame().commands()) fills += c.kind == DrawCommand::Kind::Fill;
+    EXPECT_EQ(fills, 3) << "background, view and Near: Far lies wholly outside the mask";
     // Far is hidden under the mask: a press there reaches nothing of the content.
     EXPECT_EQ(EventSystem::raycast(px({500, 150})), nullptr);
     bool clipped = false;

@@ -1,0 +1,47 @@
+#include "play/PlayRules.h"
+
+#include <algorithm>
+
+std::optional<MainPack> mainPackAt(int packPosition) {
+    for (const MainPack& p : kMainPacks)
+        if (p.position == packPosition) return p;
+    return std::nullopt;
+}
+
+bool headerVisible(Difficulty difficulty, bool columnSolved, bool isOtherHeader) {
+    if (isOtherHeader && difficulty == Difficulty::medium) return true;
+    bool waitsForSolve = difficulty == Difficulty::medium || difficulty == Difficulty::hard;
+    return waitsForSolve ? columnSolved : true;
+}
+
+int unlockedAfterWin(int noLevels, int noLevelsUnlocked, int levelPosition) {
+    return std::min(noLevels, std::max(levelPosition + 2, noLevelsUnlocked));
+}
+
+WinKind winKind(int packPosition, int levelPosition, int packNoLevels, const std::array<bool, 3>& finished) {
+    std::optional<MainPack> main = mainPackAt(packPosition);
+    if (!main) return levelPosition == packNoLevels - 1 ? WinKind::pack : WinKind::level;
+
+    bool thisFinished = finished[main->position];
+    if (thisFinished || levelPosition != main->lastLevel) return WinKind::level;
+    bool othersFinished = true;
+    for (const MainPack& other : kMainPacks)
+        if (other.position != main->position && !finished[other.position]) othersFinished = false;
+    return othersFinished ? WinKind::game : WinKind::pack;
+}
+
+WinMessageKeys winMessageKeys(WinKind kind) {
+    switch (kind) {
+        case WinKind::game: return {"gamewon", "complete_game"};
+        case WinKind::pack: return {"packwon", "complete_pack"};
+        case WinKind::level: break;
+    }
+    return {"congrat", "complete_level"};
+}
+
+std::string replaceAll(std::string text, const std::string& token, const std::string& value) {
+    if (token.empty()) return text;
+    for (std::size_t at = text.find(token); at != std::string::npos; at = text.find(token, at + value.size()))
+        text.replace(at, token.size(), value);
+    return text;
+}

@@ -1,0 +1,53 @@
+// The board's plain rules that do not need the scene: when a column header
+// shows, how far a win unlocks a pack, and which message a win earns.
+//
+// The three main packs are known by their place in the sorted pack list and
+// finish at fixed level positions (79, 89, 99), whatever their files say.
+// Further packs have no completion flag: their last level is the last one the
+// pack offers (`no_levels` - 1), and winning it always earns the pack message.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "puzzle/Difficulty.h"
+
+struct MainPack {
+    int position;
+    // Inserted into the pack message as it stands, untranslated.
+    const char* difficultyWord;
+    int lastLevel;
+    const char* preferenceKey;
+};
+
+inline constexpr std::array<MainPack, 3> kMainPacks{{
+    {0, "EASY", 79, "EasyPack"},
+    {1, "MEDIUM", 89, "MediumPack"},
+    {2, "HARD", 99, "HardPack"},
+}};
+
+// The main pack at that position of the pack list, or none.
+std::optional<MainPack> mainPackAt(int packPosition);
+
+// Medium and hard boards hide a header until its column is solved; a medium
+// board shows the "other" column's header from the start.
+bool headerVisible(Difficulty difficulty, bool columnSolved, bool isOtherHeader);
+
+// Winning level position L unlocks position L + 1; the count never goes down
+// and never passes the pack's level count.
+int unlockedAfterWin(int noLevels, int noLevelsUnlocked, int levelPosition);
+
+enum class WinKind { level, pack, game };
+
+// `finished` holds the flags of the three main packs, by position.
+WinKind winKind(int packPosition, int levelPosition, int packNoLevels, const std::array<bool, 3>& finished);
+
+struct WinMessageKeys {
+    const char* title;
+    const char* body;
+};
+WinMessageKeys winMessageKeys(WinKind kind);
+
+// Every occurrence of `token` in `text` replaced by `value`.
+std::string replaceAll(std::string text, const std::string& token, const std::string& value);

@@ -1,0 +1,84 @@
+#include "platform/backend/sdl/SdlWindow.h"
+
+#include <algorithm>
+
+namespace engine::sdl {
+
+std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::string& error) {
+    // A finger must not also move the mouse, nor the mouse a finger: the
+    // translator drops such events, and SDL need not make them at all.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // The Android-style back key arrives as a key, never as a quit.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          options.width, options.height, flags);
+    if (!window) {
+        error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(window, 64, 64);
+    return std::unique_ptr<SdlWindow>(new SdlWindow(window));
+}
+
+SdlWindow::SdlWindow(SDL_Window* window) : window_(window) { translator_.setMetrics(metrics()); }
+
+SdlWindow::~SdlWindow() {
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlWindow::show() { SDL_ShowWindow(window_); }
+
+WindowMetrics SdlWindow::metrics() const {
+    WindowMetrics m;
+    SDL_GetWindowSize(window_, &m.pointWidth, &m.pointHeight);
+    SDL_GetWindowSizeInPixels(window_, &m.pixelWidth, &m.pixelHeight);
+    m.pixelWidth = std::max(m.pixelWidth, 1);
+    m.pixelHeight = std::max(m.pixelHeight, 1);
+    return m;
+}
+
+float SdlWindow::dpi() const {
+    int display = SDL_GetWindowDisplayIndex(window_);
+    float diagonal = 0;
+    if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) != 0) return 0;
+    return diagonal > 0 ? diagonal : 0;
+}
+
+std::string SdlWindow::videoDriver() const {
+    const char* name = SDL_GetCurrentVideoDriver();
+    return name ? name : "";
+}
+
+void SdlWindow::translate(const SDL_Event& event, Input& input, int& count) {
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        translator_.setMetrics(metrics());
+    std::vector<InputEvent> out;
+    translator_.translate(event, out);
+    for (const InputEvent& e : out) input.push(e);
+    count += static_cast<int>(out.size());
+}
+
+int SdlWindow::pollEvents(Input& input) {
+    int count = 0;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) translate(event, input, count);
+    return count;
+}
+
+void SdlWindow::waitForEvent(double seconds) {
+    int ms = static_cast<int>(seconds * 1000.0);
+    if (ms <= 0) return;
+    // Waiting leaves the event queued for the next poll.
+    SDL_WaitEventTimeout(nullptr, ms);
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,60 @@
+// The game's one window: SDL's video set-up, the window itself, its size in
+// points and pixels, the display's density, and the event pump that feeds
+// the engine's input.
+//
+// The window opens hidden so that a renderer can be attached without SDL
+// recreating it; show() makes it visible once the first frame is ready.
+// It is resizable and asks for a high-density drawable: every size the game
+// sees is in pixels.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/backend/sdl/SdlEvents.h"
+#include "platform/core/Input.h"
+
+namespace engine::sdl {
+
+struct WindowOptions {
+    std::string title = "Kindred";
+    int width = 540;  // points
+    int height = 960;
+    bool fullscreen = false;  // the desktop's size, without a mode change
+};
+
+class SdlWindow {
+public:
+    // Starts SDL's video and events and opens the window. Answers null with
+    // SDL's reason in `error` when either fails.
+    static std::unique_ptr<SdlWindow> open(const WindowOptions& options, std::string& error);
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    SDL_Window* handle() const { return window_; }
+    void show();
+
+    WindowMetrics metrics() const;
+    // Dots per inch of the window's display; 0 when SDL cannot tell.
+    float dpi() const;
+    // SDL's name of the video driver in use ("x11", "wayland", "offscreen").
+    std::string videoDriver() const;
+
+    // Moves every pending SDL event into `input`; answers how many engine
+    // events it produced.
+    int pollEvents(Input& input);
+    // Sleeps until an SDL event is pending or `seconds` have passed.
+    void waitForEvent(double seconds);
+
+private:
+    explicit SdlWindow(SDL_Window* window);
+    void translate(const SDL_Event& event, Input& input, int& count);
+
+    SDL_Window* window_;
+    SdlEventTranslator translator_;
+};
+
+}  // namespace engine::sdl

@@ -1,12 +1,10 @@
-// kindred: the game's entry point. Parses the command line, opens the window
-// (or runs headless) and drives the engine's main loop.
+// kindred: the game's entry point. Parses the command line and hands over to
+// the app, which opens the window (or runs headless) and drives the engine.
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
+#include "app/App.h"
 #include "app/CommandLine.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 
 #ifndef KINDRED_VERSION
 #define KINDRED_VERSION "dev"
@@ -27,15 +25,6 @@ int main(int argc, char** argv) {
         std::printf("kindred %s\n", KINDRED_VERSION);
         return 0;
     }
-    engine::Engine engine;
-    const float frame = 1.0f / 60.0f;
-    if (options.headless) {
-        for (long long i = 0; options.frames < 0 || i < options.frames; ++i) {
-            engine.tick(frame);
-            if (engine.quitRequested()) break;
-        }
-        return 0;
-    }
-    std::fprintf(stderr, "kindred: the window is not built yet; use --headless\n");
-    return 1;
+    app::App app(options);
+    return app.run();
 }

@@ -59,8 +59,12 @@ std::string SdlWindow::videoDriver() const {
 }
 
 void SdlWindow::translate(const SDL_Event& event, Input& input, int& count) {
-    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-        translator_.setMetrics(metrics());
+    if (event.type == SDL_WINDOWEVENT) {
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) translator_.setMetrics(metrics());
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            event.window.event == SDL_WINDOWEVENT_SHOWN || event.window.event == SDL_WINDOWEVENT_RESTORED)
+            exposed_ = true;
+    }
     std::vector<InputEvent> out;
     translator_.translate(event, out);
     for (const InputEvent& e : out) input.push(e);
@@ -74,11 +78,10 @@ int SdlWindow::pollEvents(Input& input) {
     return count;
 }
 
-void SdlWindow::waitForEvent(double seconds) {
-    int ms = static_cast<int>(seconds * 1000.0);
-    if (ms <= 0) return;
-    // Waiting leaves the event queued for the next poll.
-    SDL_WaitEventTimeout(nullptr, ms);
+bool SdlWindow::takeExposed() {
+    bool was = exposed_;
+    exposed_ = false;
+    return was;
 }
 
 }  // namespace engine::sdl

@@ -46,8 +46,9 @@ public:
     // Moves every pending SDL event into `input`; answers how many engine
     // events it produced.
     int pollEvents(Input& input);
-    // Sleeps until an SDL event is pending or `seconds` have passed.
-    void waitForEvent(double seconds);
+    // Whether the window was exposed or changed size since the last call:
+    // its picture must be drawn again.
+    bool takeExposed();
 
 private:
     explicit SdlWindow(SDL_Window* window);
@@ -55,6 +56,7 @@ private:
 
     SDL_Window* window_;
     SdlEventTranslator translator_;
+    bool exposed_ = false;
 };
 
 }  // namespace engine::sdl

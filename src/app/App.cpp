@@ -1,0 +1,226 @@
+#include "app/App.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "localization/LanguageManager.h"
+#include "platform/backend/null/NullAudioDevice.h"
+#include "platform/backend/null/NullRenderer.h"
+#include "platform/backend/sdl/SdlBackend.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/media/Media.h"
+#include "platform/store/Files.h"
+#include "platform/store/Paths.h"
+#include "platform/store/Storage.h"
+
+namespace app {
+
+namespace {
+
+double now() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+bool nonEmpty(const std::optional<std::string>& value) { return value && !value->empty(); }
+
+}  // namespace
+
+bool displayConfigured(const Environment& env) {
+    return nonEmpty(env("DISPLAY")) || nonEmpty(env("WAYLAND_DISPLAY")) || nonEmpty(env("SDL_VIDEODRIVER"));
+}
+
+// What the app opened for the engine, closed in the reverse order.
+struct App::Services {
+    std::unique_ptr<engine::Storage> storage;
+    std::unique_ptr<engine::sdl::SdlBackend> sdl;
+    std::unique_ptr<engine::NullRenderer> nullRenderer;
+    std::unique_ptr<engine::NullAudioDevice> nullAudio;
+    engine::Renderer* renderer = nullptr;
+
+    ~Services() {
+        engine::Media::setRenderer(nullptr);
+        engine::Media::setAudioDevice(nullptr);
+        sdl.reset();
+        nullRenderer.reset();
+        nullAudio.reset();
+        storage.reset();
+    }
+};
+
+App::App(Options options)
+    : options_(std::move(options)),
+      engine_(std::make_unique<engine::Engine>()),
+      services_(std::make_unique<Services>()) {}
+
+App::~App() {
+    // The scene lets go of its sprites and sounds before their back end closes.
+    engine_.reset();
+    services_.reset();
+    engine::Log::detachFile();
+}
+
+engine::Engine& App::engine() { return *engine_; }
+
+void App::stop() { stopRequested_ = true; }
+
+void App::addScene(const std::string& name, std::function<void()> builder, bool first) {
+    engine_->registerScene(name, std::move(builder));
+    if (first) firstScene_ = name;
+}
+
+bool App::openStorage() {
+    engine::PathOptions pathOptions;
+    pathOptions.dataDir = options_.dataDir;
+    pathOptions.assetsDir = options_.assetsDir;
+    engine::Paths paths = engine::resolvePaths(pathOptions);
+    std::string error;
+    if (!engine::files::createDirectory(paths.dataDir, &error))
+        engine::Log::warning("cannot make the data folder " + paths.dataDir + ": " + error);
+    else if (!engine::Log::attachFile(paths.dataDir + "/kindred.log"))
+        engine::Log::warning("cannot write the log file in " + paths.dataDir);
+    engine::Media::setAssetsRoot(paths.assetsRoot);
+    services_->storage = std::make_unique<engine::Storage>(paths);
+    return true;
+}
+
+bool App::openBackEnd() {
+    Services& s = *services_;
+    std::string error;
+    if (options_.headless && options_.screenshot.empty()) {
+        s.nullRenderer = std::make_unique<engine::NullRenderer>();
+        s.renderer = s.nullRenderer.get();
+    } else if (options_.headless) {
+        // A picture of a headless run is drawn into memory, with no window.
+        s.sdl = engine::sdl::SdlBackend::offscreen(options_.windowWidth, options_.windowHeight, error);
+        if (!s.sdl) {
+            std::fprintf(stderr, "kindred: cannot draw offscreen: %s\n", error.c_str());
+            return false;
+        }
+        s.renderer = &s.sdl->renderer();
+    } else {
+        engine::sdl::BackendOptions b;
+        b.width = options_.windowWidth;
+        b.height = options_.windowHeight;
+        b.fullscreen = options_.fullscreen;
+        s.sdl = engine::sdl::SdlBackend::open(b, error);
+        if (!s.sdl) {
+            std::fprintf(stderr, "kindred: cannot open the window: %s\n", error.c_str());
+            return false;
+        }
+        s.renderer = &s.sdl->renderer();
+    }
+    engine::AudioDevice* audio = s.sdl ? s.sdl->audio() : nullptr;
+    if (!audio) {
+        s.nullAudio = std::make_unique<engine::NullAudioDevice>();
+        audio = s.nullAudio.get();
+    }
+    engine::Media::setRenderer(s.renderer);
+    engine::Media::setAudioDevice(audio);
+
+    engine::Screen& screen = engine_->screen();
+    if (s.sdl) {
+        screen.width = s.sdl->pixelWidth();
+        screen.height = s.sdl->pixelHeight();
+        screen.dpi = s.sdl->dpi();
+        engine::Log::info("window " + std::to_string(screen.width) + "x" + std::to_string(screen.height) +
+                          " pixels, drawn by " + s.sdl->rendererName() + " on " + s.sdl->videoDriverName() +
+                          ", sound " + s.sdl->audioDriverName());
+    } else {
+        screen.width = options_.windowWidth;
+        screen.height = options_.windowHeight;
+        screen.dpi = 0;
+    }
+    return true;
+}
+
+void App::registerScenes() {
+    // The game's scenes are registered here, once they exist; a scene added
+    // with addScene(..., true) starts instead.
+    if (!firstScene_.empty()) return;
+    if (options_.gallery) {
+        firstScene_ = "Gallery";
+    } else if (engine_->hasScene("Loading")) {
+        firstScene_ = "Loading";
+    }
+}
+
+int App::run() {
+    start_ = now();
+    if (!options_.headless && !displayConfigured([](const std::string& name) -> std::optional<std::string> {
+            const char* v = std::getenv(name.c_str());
+            return v ? std::optional<std::string>(v) : std::nullopt;
+        })) {
+        std::fprintf(stderr, "%s\n", kNoDisplayMessage);
+        return 1;
+    }
+    if (options_.seedSet)
+        engine::Random::seed(options_.seed);
+    else
+        engine::Random::seedFromSystem();
+    if (!options_.lang.empty()) LanguageManager::OverrideDeviceLanguage(options_.lang);
+
+    openStorage();
+    if (!openBackEnd()) return 1;
+    registerScenes();
+    if (!firstScene_.empty()) engine_->loadScene(firstScene_);
+    if (services_->sdl) services_->sdl->showWindow();
+
+    loop();
+
+    int status = 0;
+    if (!options_.screenshot.empty() && !writeScreenshot()) status = 1;
+    services_->storage->prefs().flush();
+    return status;
+}
+
+void App::loop() {
+    Services& s = *services_;
+    engine::Engine& e = *engine_;
+    const bool fixedDelta = options_.headless;
+    // A headless run with a frame count runs flat out; one without waits like a window.
+    const bool paced = !options_.headless || options_.frames < 0;
+    double last = now();
+    while (!stopRequested_ && (options_.frames < 0 || frames_ < options_.frames)) {
+        double frameStart = now();
+        if (s.sdl) s.sdl->pollEvents(e.input());
+        float dt = fixedDelta ? kHeadlessDelta : static_cast<float>(std::min(frameStart - last, double(kMaxDelta)));
+        last = frameStart;
+        e.tick(dt);
+        if (s.nullAudio) s.nullAudio->advance(dt);
+        if (s.sdl) s.sdl->afterFrame();
+        s.storage->prefs().flush();
+        ++frames_;
+        if (firstFrame_ < 0 && s.sdl && s.sdl->framesPresented() > 0) {
+            firstFrame_ = now() - start_;
+            engine::Log::info("first frame after " + std::to_string(static_cast<int>(firstFrame_ * 1000 + 0.5)) +
+                              " ms");
+        }
+        if (e.quitRequested()) break;
+        if (paced) {
+            double wait = frameStart + kFramePeriod - now();
+            if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+        }
+    }
+}
+
+bool App::writeScreenshot() {
+    std::vector<std::uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!services_->renderer || !services_->renderer->readPixels(rgba, w, h)) {
+        std::fprintf(stderr, "kindred: no frame to write to %s\n", options_.screenshot.c_str());
+        return false;
+    }
+    std::string error;
+    if (!engine::sdl::writePng(options_.screenshot, rgba, w, h, error)) {
+        std::fprintf(stderr, "kindred: cannot write %s: %s\n", options_.screenshot.c_str(), error.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace app

@@ -1,0 +1,117 @@
+#include "platform/backend/sdl/SdlAudioDevice.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "platform/core/Log.h"
+#include "platform/core/Math.h"
+
+namespace engine::sdl {
+
+namespace {
+
+class MixerClip : public AudioClip {
+public:
+    MixerClip(std::string name, float length, Mix_Chunk* chunk) : AudioClip(std::move(name), length), chunk_(chunk) {}
+    ~MixerClip() override {
+        if (chunk_) Mix_FreeChunk(chunk_);
+    }
+    MixerClip(const MixerClip&) = delete;
+    MixerClip& operator=(const MixerClip&) = delete;
+    Mix_Chunk* chunk() const { return chunk_; }
+
+private:
+    Mix_Chunk* chunk_;
+};
+
+int mixVolume(float volume) { return static_cast<int>(std::lround(clamp01(volume) * MIX_MAX_VOLUME)); }
+
+}  // namespace
+
+SdlAudioDevice::SdlAudioDevice() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::warning(std::string("audio: no sound device (") + SDL_GetError() + "); the game plays silently");
+        return;
+    }
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        Log::warning(std::string("audio: no sound device (") + Mix_GetError() + "); the game plays silently");
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    open_ = true;
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency_, &format, &channels_);
+    bytesPerSample_ = SDL_AUDIO_BITSIZE(format) / 8;
+    Mix_AllocateChannels(kChannels);
+    channelVoice_.assign(kChannels, -1);
+}
+
+SdlAudioDevice::~SdlAudioDevice() {
+    if (!open_) return;
+    // Clips still held by the game free their samples later; the mixer must
+    // stop reading them first.
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+std::string SdlAudioDevice::driverName() const {
+    const char* name = open_ ? SDL_GetCurrentAudioDriver() : nullptr;
+    return name ? name : "";
+}
+
+AudioClipPtr SdlAudioDevice::loadClip(const std::string& path) {
+    std::string name = std::filesystem::path(path).stem().string();
+    if (!open_) return std::make_shared<AudioClip>(name, 0.0f);
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    if (!chunk) {
+        Log::warning("audio: cannot load '" + path + "': " + Mix_GetError());
+        return nullptr;
+    }
+    float bytesPerSecond = float(frequency_) * float(channels_) * float(bytesPerSample_);
+    float length = bytesPerSecond > 0 ? float(chunk->alen) / bytesPerSecond : 0.0f;
+    return std::make_shared<MixerClip>(name, length, chunk);
+}
+
+int SdlAudioDevice::play(const AudioClip& clip, float volume, bool loop) {
+    auto* mixer = dynamic_cast<const MixerClip*>(&clip);
+    if (!open_ || !mixer || !mixer->chunk()) return -1;
+    int channel = Mix_PlayChannel(-1, mixer->chunk(), loop ? -1 : 0);
+    if (channel < 0 || channel >= kChannels) return -1;
+    Mix_Volume(channel, mixVolume(volume));
+    int voice = nextVoice_++;
+    if (nextVoice_ < 0) nextVoice_ = 0;
+    channelVoice_[channel] = voice;
+    return voice;
+}
+
+int SdlAudioDevice::channelOf(int voice) const {
+    if (!open_ || voice < 0) return -1;
+    auto it = std::find(channelVoice_.begin(), channelVoice_.end(), voice);
+    return it == channelVoice_.end() ? -1 : static_cast<int>(it - channelVoice_.begin());
+}
+
+void SdlAudioDevice::stop(int voice) {
+    int channel = channelOf(voice);
+    if (channel < 0) return;
+    Mix_HaltChannel(channel);
+    channelVoice_[channel] = -1;
+}
+
+bool SdlAudioDevice::isPlaying(int voice) const {
+    int channel = channelOf(voice);
+    return channel >= 0 && Mix_Playing(channel) != 0;
+}
+
+void SdlAudioDevice::setVolume(int voice, float volume) {
+    int channel = channelOf(voice);
+    if (channel >= 0) Mix_Volume(channel, mixVolume(volume));
+}
+
+}  // namespace engine::sdl

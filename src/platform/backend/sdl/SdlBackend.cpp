@@ -1,0 +1,96 @@
+#include "platform/backend/sdl/SdlBackend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "platform/backend/sdl/SdlAudioDevice.h"
+#include "platform/backend/sdl/SdlRenderer.h"
+#include "platform/backend/sdl/SdlWindow.h"
+
+namespace engine::sdl {
+
+std::unique_ptr<SdlBackend> SdlBackend::open(const BackendOptions& options, std::string& error) {
+    auto backend = std::unique_ptr<SdlBackend>(new SdlBackend());
+    WindowOptions w;
+    w.title = options.title;
+    w.width = options.width;
+    w.height = options.height;
+    w.fullscreen = options.fullscreen;
+    backend->window_ = SdlWindow::open(w, error);
+    if (!backend->window_) return nullptr;
+    std::string driver = options.renderDriver.empty() ? SdlRenderer::defaultDriver() : options.renderDriver;
+    backend->renderer_ = SdlRenderer::forWindow(backend->window_->handle(), driver, error);
+    if (!backend->renderer_) return nullptr;
+    if (options.audio) backend->audio_ = std::make_unique<SdlAudioDevice>();
+    return backend;
+}
+
+std::unique_ptr<SdlBackend> SdlBackend::offscreen(int width, int height, std::string& error) {
+    auto backend = std::unique_ptr<SdlBackend>(new SdlBackend());
+    backend->renderer_ = SdlRenderer::offscreen(width, height, error);
+    if (!backend->renderer_) return nullptr;
+    return backend;
+}
+
+SdlBackend::~SdlBackend() {
+    audio_.reset();
+    renderer_.reset();
+    window_.reset();
+}
+
+Renderer& SdlBackend::renderer() { return *renderer_; }
+AudioDevice* SdlBackend::audio() { return audio_.get(); }
+
+int SdlBackend::pixelWidth() const { return window_ ? window_->metrics().pixelWidth : renderer_->outputWidth(); }
+int SdlBackend::pixelHeight() const { return window_ ? window_->metrics().pixelHeight : renderer_->outputHeight(); }
+float SdlBackend::dpi() const { return window_ ? window_->dpi() : 0; }
+
+void SdlBackend::pollEvents(Input& input) {
+    framesAtPoll_ = renderer_->framesEnded();
+    if (window_) window_->pollEvents(input);
+}
+
+void SdlBackend::afterFrame() {
+    bool exposed = window_ && window_->takeExposed();
+    // Still invalidated after the frame: nobody draws, so keep showing what was shown.
+    bool invalidated = renderer_->takeInvalidated();
+    if ((exposed || invalidated) && renderer_->framesEnded() == framesAtPoll_) renderer_->repaint();
+}
+
+void SdlBackend::showWindow() {
+    if (window_) window_->show();
+}
+
+long long SdlBackend::framesPresented() const { return renderer_->framesEnded(); }
+
+std::string SdlBackend::rendererName() const { return renderer_->driverName(); }
+std::string SdlBackend::videoDriverName() const { return window_ ? window_->videoDriver() : "none"; }
+std::string SdlBackend::audioDriverName() const {
+    if (!audio_) return "none";
+    std::string name = audio_->driverName();
+    return name.empty() ? "silent" : name;
+}
+
+double SdlBackend::now() {
+    return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
+}
+
+bool writePng(const std::string& path, const std::vector<std::uint8_t>& rgba, int width, int height,
+              std::string& error) {
+    if (width <= 0 || height <= 0 || rgba.size() < std::size_t(width) * height * 4) {
+        error = "no picture to write";
+        return false;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), width, height,
+                                                              32, width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        error = SDL_GetError();
+        return false;
+    }
+    bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+    if (!ok) error = IMG_GetError();
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+}  // namespace engine::sdl

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/backend/sdl/FrameDamage.h"
 #include "platform/backend/sdl/SdlTexture.h"
 #include "platform/core/Log.h"
 
@@ -61,7 +62,11 @@ std::unique_ptr<SdlRenderer> SdlRenderer::offscreen(int width, int height, std::
 }
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target)
-    : renderer_(renderer), target_(target), alive_(std::make_shared<bool>(true)) {
+    : renderer_(renderer), target_(target), keepsPicture_(false), alive_(std::make_shared<bool>(true)) {
+    // The software renderer draws into the window's own pixels, which a
+    // present copies out and leaves alone; OpenGL's back buffer is undefined after it.
+    SDL_RendererInfo info;
+    keepsPicture_ = target_ || (SDL_GetRendererInfo(renderer_, &info) == 0 && SDL_strcmp(info.name, "software") == 0);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     text_ = std::make_unique<SdlTextCache>(renderer_);
     updateOutputSize();
@@ -71,7 +76,7 @@ SdlRenderer::~SdlRenderer() {
     recording_.clear();
     last_.clear();
     text_.reset();
-    for (auto& [r, t] : corners_) SDL_DestroyTexture(t);
+    for (auto& [r, t] : discs_) SDL_DestroyTexture(t);
     *alive_ = false;
     SDL_DestroyRenderer(renderer_);
     if (target_) SDL_FreeSurface(target_);
@@ -93,15 +98,15 @@ void SdlRenderer::updateOutputSize() {
 
 TexturePtr SdlRenderer::createTexture(int width, int height, const std::uint8_t* rgba) {
     if (width <= 0 || height <= 0 || !rgba) return nullptr;
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
-    if (!t) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba), width, height, 32,
+                                                              width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
         Log::warning(std::string("renderer: cannot make a texture: ") + SDL_GetError());
         return nullptr;
     }
-    SDL_UpdateTexture(t, nullptr, rgba, width * 4);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    return std::make_shared<SdlTexture>(t, width, height, alive_);
+    TexturePtr t = textureFrom(surface, "pixels");
+    SDL_FreeSurface(surface);
+    return t;
 }
 
 TexturePtr SdlRenderer::loadTexture(const std::string& pngPath) {
@@ -110,16 +115,21 @@ TexturePtr SdlRenderer::loadTexture(const std::string& pngPath) {
         Log::warning("renderer: cannot load '" + pngPath + "': " + IMG_GetError());
         return nullptr;
     }
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
-    int w = surface->w, h = surface->h;
+    TexturePtr t = textureFrom(surface, "'" + pngPath + "'");
     SDL_FreeSurface(surface);
+    return t;
+}
+
+TexturePtr SdlRenderer::textureFrom(SDL_Surface* surface, const std::string& what) {
+    // SDL converts to the renderer's own format here, once, rather than at every draw.
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
     if (!t) {
-        Log::warning("renderer: cannot make a texture of '" + pngPath + "': " + SDL_GetError());
+        Log::warning("renderer: cannot make a texture of " + what + ": " + SDL_GetError());
         return nullptr;
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    return std::make_shared<SdlTexture>(t, w, h, alive_);
+    return std::make_shared<SdlTexture>(t, surface->w, surface->h, alive_);
 }
 
 SDL_FRect SdlRenderer::toSdl(const Rect& r) const {
@@ -138,65 +148,175 @@ void SdlRenderer::setColor(SDL_Texture* texture, Color tint) {
 }
 
 void SdlRenderer::beginFrame(Color clear) {
-    updateOutputSize();
     recording_.clear();
     clear_ = clear;
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, byteOf(clear.r), byteOf(clear.g), byteOf(clear.b), 255);
-    SDL_RenderClear(renderer_);
-}
-
-void SdlRenderer::endFrame() {
-    SDL_RenderPresent(renderer_);
-    last_ = std::move(recording_);
-    recording_.clear();
-    lastClear_ = clear_;
-    ++framesEnded_;
-    text_->endFrame();
 }
 
 void SdlRenderer::drawTexture(const Texture& texture, const PixelRect& source, const Rect& dest, Color tint) {
     auto* t = dynamic_cast<const SdlTexture*>(&texture);
     if (!t || dest.w <= 0 || dest.h <= 0 || tint.a <= 0) return;
-    if (!replaying_)
-        recording_.texture(std::const_pointer_cast<SdlTexture>(t->shared_from_this()), texture, source, dest, tint);
+    recording_.texture(std::const_pointer_cast<SdlTexture>(t->shared_from_this()), texture, source, dest, tint);
+}
+
+void SdlRenderer::fillRect(const Rect& dest, Color color, float cornerRadius) {
+    if (dest.w <= 0 || dest.h <= 0 || color.a <= 0) return;
+    recording_.fill(dest, color, cornerRadius);
+}
+
+void SdlRenderer::drawText(const Font& font, float pixelSize, std::string_view utf8, Vec2 origin, Color color) {
+    if (utf8.empty() || color.a <= 0) return;
+    recording_.text(font, pixelSize, std::string(utf8), origin, color);
+    // The measured box tells which pixels the text covers.
+    Vec2 size = text_->measure(font, pixelSize, utf8);
+    recording_.commands().back().dest.w = size.x;
+    recording_.commands().back().dest.h = size.y;
+}
+
+Vec2 SdlRenderer::measureText(const Font& font, float pixelSize, std::string_view utf8) {
+    return text_->measure(font, pixelSize, utf8);
+}
+
+void SdlRenderer::drawEmoji(std::string_view utf8, const Rect& dest, Color tint) {
+    if (utf8.empty() || dest.w <= 0 || dest.h <= 0 || tint.a <= 0) return;
+    recording_.emoji(std::string(utf8), dest, tint);
+}
+
+void SdlRenderer::applyClip(const Rect* clip) {
+    if (clip)
+        recording_.pushClip(*clip);
+    else
+        recording_.popClip();
+}
+
+void SdlRenderer::endFrame() {
+    updateOutputSize();
+    bool full = !keepsPicture_ || framesEnded_ == 0 || outW_ != lastW_ || outH_ != lastH_ || !(clear_ == lastClear_);
+    FrameDamage damage;
+    if (!full) {
+        damage = frameDamage(last_, recording_, 4, [](const DrawCommand& c) {
+            // SDL cuts a scaled picture by rounding its source: cut and whole differ.
+            if (c.kind == DrawCommand::Kind::Emoji || c.kind == DrawCommand::Kind::NineSlice) return true;
+            return c.kind == DrawCommand::Kind::Texture &&
+                   (std::abs(c.dest.w - float(c.source.w)) > 0.01f || std::abs(c.dest.h - float(c.source.h)) > 0.01f);
+        });
+        // Most of the window changed: one plain pass is cheaper than clipped ones.
+        full = damage.area() > 0.6f * float(outW_) * float(outH_);
+    }
+    if (full) {
+        draw(recording_, clear_, nullptr);
+        SDL_RenderPresent(renderer_);
+    } else if (!damage.empty()) {
+        for (const Rect& area : damage.rects) draw(recording_, clear_, &area);
+        SDL_RenderPresent(renderer_);
+    }
+    last_ = std::move(recording_);
+    recording_.clear();
+    lastClear_ = clear_;
+    lastW_ = outW_;
+    lastH_ = outH_;
+    ++framesEnded_;
+    text_->endFrame();
+}
+
+void SdlRenderer::draw(const DrawList& list, Color clear, const Rect* area) {
+    area_ = area;
+    executeClip(nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, byteOf(clear.r), byteOf(clear.g), byteOf(clear.b), 255);
+    if (area) {
+        SDL_Rect r = toSdlPixels(*area);
+        SDL_RenderFillRect(renderer_, &r);
+    } else {
+        SDL_RenderClear(renderer_);
+    }
+    std::vector<Rect> areas = area ? commandAreas(list) : std::vector<Rect>{};
+    for (std::size_t i = 0; i < list.commands().size(); ++i) {
+        const DrawCommand& c = list.commands()[i];
+        bool clip = c.kind == DrawCommand::Kind::PushClip || c.kind == DrawCommand::Kind::PopClip;
+        // Calls that cannot touch the area are skipped; clips always count.
+        if (area && !clip) {
+            Rect hit = areas[i].intersect(*area);
+            if (hit.w <= 0 || hit.h <= 0) continue;
+        }
+        execute(c);
+    }
+    area_ = nullptr;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlRenderer::execute(const DrawCommand& c) {
+    switch (c.kind) {
+        case DrawCommand::Kind::Texture: textureNow(*c.texture, c.source, c.dest, c.color); break;
+        case DrawCommand::Kind::NineSlice:
+            // Not recorded by this renderer (nine-slices arrive as their nine
+            // pieces), but a list from elsewhere may hold one.
+            Renderer::drawNineSlice(*c.texture, c.source, c.border, c.borderScale, c.dest, c.color);
+            break;
+        case DrawCommand::Kind::Fill: fillNow(c.dest, c.color, c.cornerRadius); break;
+        case DrawCommand::Kind::Text: textNow(c.font, c.pixelSize, c.text, {c.dest.x, c.dest.y}, c.color); break;
+        case DrawCommand::Kind::Emoji: emojiNow(c.text, c.dest, c.color); break;
+        case DrawCommand::Kind::PushClip: executeClip(&c.dest); break;
+        case DrawCommand::Kind::PopClip: executeClip(nullptr); break;
+    }
+}
+
+void SdlRenderer::executeClip(const Rect* clip) {
+    // While part of a frame is drawn, every clip is cut to that part.
+    Rect cut;
+    if (area_) {
+        cut = clip ? clip->intersect(*area_) : *area_;
+        clip = &cut;
+    }
+    if (!clip) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    SDL_Rect r = toSdlPixels(*clip);
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void SdlRenderer::textureNow(const Texture& texture, const PixelRect& source, const Rect& dest, Color tint) {
+    auto* t = dynamic_cast<const SdlTexture*>(&texture);
+    if (!t) return;
     SDL_Rect src{source.x, source.y, source.w, source.h};
     SDL_FRect dst = toSdl(dest);
     setColor(t->handle(), tint);
     SDL_RenderCopyF(renderer_, t->handle(), &src, &dst);
 }
 
-SDL_Texture* SdlRenderer::corner(int radius) {
-    if (auto it = corners_.find(radius); it != corners_.end()) return it->second;
-    // The top-left quarter of a disc, white, its edge anti-aliased by coverage.
-    std::vector<std::uint8_t> pixels(std::size_t(radius) * radius * 4);
-    for (int y = 0; y < radius; ++y) {
-        for (int x = 0; x < radius; ++x) {
+SDL_Texture* SdlRenderer::disc(int radius) {
+    if (auto it = discs_.find(radius); it != discs_.end()) return it->second;
+    // A white disc, its edge anti-aliased by coverage; its quarters are the corners.
+    int size = 2 * radius;
+    std::vector<std::uint8_t> pixels(std::size_t(size) * size * 4);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
             float dx = float(radius) - (float(x) + 0.5f), dy = float(radius) - (float(y) + 0.5f);
             float coverage = clamp01(float(radius) - std::sqrt(dx * dx + dy * dy) + 0.5f);
-            std::uint8_t* p = &pixels[(std::size_t(y) * radius + x) * 4];
+            std::uint8_t* p = &pixels[(std::size_t(y) * size + x) * 4];
             p[0] = p[1] = p[2] = 255;
             p[3] = byteOf(coverage);
         }
     }
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, radius, radius);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), size, size, 32, size * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Texture* t = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
+    if (surface) SDL_FreeSurface(surface);
     if (!t) return nullptr;
-    SDL_UpdateTexture(t, nullptr, pixels.data(), radius * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    corners_[radius] = t;
+    discs_[radius] = t;
     return t;
 }
 
-void SdlRenderer::fillRect(const Rect& dest, Color color, float cornerRadius) {
-    if (dest.w <= 0 || dest.h <= 0 || color.a <= 0) return;
-    if (!replaying_) recording_.fill(dest, color, cornerRadius);
+void SdlRenderer::fillNow(const Rect& dest, Color color, float cornerRadius) {
+    // An opaque fill needs no blending, which the software renderer does pixel by pixel.
+    SDL_SetRenderDrawBlendMode(renderer_, color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, byteOf(color.r), byteOf(color.g), byteOf(color.b), byteOf(color.a));
     SDL_Rect box = toSdlPixels(dest);
     int radius = std::min({int(std::lround(cornerRadius)), box.w / 2, box.h / 2});
-    SDL_Texture* disc = radius >= 1 ? corner(radius) : nullptr;
-    if (!disc) {
-        SDL_FRect f = toSdl(dest);
-        SDL_RenderFillRectF(renderer_, &f);
+    SDL_Texture* corners = radius >= 1 ? disc(radius) : nullptr;
+    if (!corners) {
+        SDL_RenderFillRect(renderer_, &box);
         return;
     }
     // Whole pixels, so that the corners and the three bands meet without
@@ -207,41 +327,27 @@ void SdlRenderer::fillRect(const Rect& dest, Color color, float cornerRadius) {
                          {box.x + r, box.y + box.h - r, box.w - 2 * r, r}};
     for (const SDL_Rect& b : bands)
         if (b.w > 0 && b.h > 0) SDL_RenderFillRect(renderer_, &b);
-    setColor(disc, color);
-    struct Corner {
-        int x, y;
-        SDL_RendererFlip flip;
-    };
-    const Corner corners[4] = {
-        {box.x, box.y, SDL_FLIP_NONE},
-        {box.x + box.w - r, box.y, SDL_FLIP_HORIZONTAL},
-        {box.x, box.y + box.h - r, SDL_FLIP_VERTICAL},
-        {box.x + box.w - r, box.y + box.h - r, SDL_RendererFlip(SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL)},
-    };
-    for (const Corner& c : corners) {
-        SDL_Rect d{c.x, c.y, r, r};
-        SDL_RenderCopyEx(renderer_, disc, nullptr, &d, 0, nullptr, c.flip);
+    setColor(corners, color);
+    const SDL_Point quarters[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    for (const SDL_Point& q : quarters) {
+        SDL_Rect src{q.x * r, q.y * r, r, r};
+        SDL_Rect dst{q.x ? box.x + box.w - r : box.x, q.y ? box.y + box.h - r : box.y, r, r};
+        SDL_RenderCopy(renderer_, corners, &src, &dst);
     }
 }
 
-void SdlRenderer::drawText(const Font& font, float pixelSize, std::string_view utf8, Vec2 origin, Color color) {
-    if (utf8.empty() || color.a <= 0) return;
-    if (!replaying_) recording_.text(font, pixelSize, std::string(utf8), origin, color);
-    const SdlTextCache::Rendered& r = text_->text(font, pixelSize, utf8);
+void SdlRenderer::textNow(const Font& font, float pixelSize, const std::string& utf8, Vec2 origin, Color color) {
+    // Strings are rendered in their colour: a tinted copy costs the software renderer far more.
+    SDL_Color ink{byteOf(color.r), byteOf(color.g), byteOf(color.b), 255};
+    const SdlTextCache::Rendered& r = text_->text(font, pixelSize, utf8, ink);
     if (!r.texture) return;
     // Glyphs on whole pixels stay sharp.
     SDL_Rect d{int(std::lround(origin.x)), int(std::lround(float(outH_) - origin.y)) - r.height, r.width, r.height};
-    setColor(r.texture, color);
+    SDL_SetTextureAlphaMod(r.texture, byteOf(color.a));
     SDL_RenderCopy(renderer_, r.texture, nullptr, &d);
 }
 
-Vec2 SdlRenderer::measureText(const Font& font, float pixelSize, std::string_view utf8) {
-    return text_->measure(font, pixelSize, utf8);
-}
-
-void SdlRenderer::drawEmoji(std::string_view utf8, const Rect& dest, Color tint) {
-    if (utf8.empty() || dest.w <= 0 || dest.h <= 0 || tint.a <= 0) return;
-    if (!replaying_) recording_.emoji(std::string(utf8), dest, tint);
+void SdlRenderer::emojiNow(const std::string& utf8, const Rect& dest, Color tint) {
     const SdlTextCache::Rendered& r = text_->emoji(utf8);
     if (!r.texture || r.width <= 0 || r.height <= 0) return;
     float scale = std::min(dest.w / float(r.width), dest.h / float(r.height));
@@ -252,54 +358,19 @@ void SdlRenderer::drawEmoji(std::string_view utf8, const Rect& dest, Color tint)
     SDL_RenderCopyF(renderer_, r.texture, nullptr, &d);
 }
 
-void SdlRenderer::applyClip(const Rect* clip) {
-    if (!replaying_) {
-        if (clip)
-            recording_.pushClip(*clip);
-        else
-            recording_.popClip();
-    }
-    if (!clip) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        return;
-    }
-    SDL_Rect r = toSdlPixels(*clip);
-    SDL_RenderSetClipRect(renderer_, &r);
-}
-
-void SdlRenderer::drawRecorded(const DrawList& list, Color clear) {
-    // The recorded clips say which clip was in force, not how it was pushed.
-    replaying_ = true;
-    updateOutputSize();
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, byteOf(clear.r), byteOf(clear.g), byteOf(clear.b), 255);
-    SDL_RenderClear(renderer_);
-    for (const DrawCommand& c : list.commands()) {
-        switch (c.kind) {
-            case DrawCommand::Kind::Texture: drawTexture(*c.texture, c.source, c.dest, c.color); break;
-            case DrawCommand::Kind::NineSlice:
-                Renderer::drawNineSlice(*c.texture, c.source, c.border, c.borderScale, c.dest, c.color);
-                break;
-            case DrawCommand::Kind::Fill: fillRect(c.dest, c.color, c.cornerRadius); break;
-            case DrawCommand::Kind::Text: drawText(c.font, c.pixelSize, c.text, {c.dest.x, c.dest.y}, c.color); break;
-            case DrawCommand::Kind::Emoji: drawEmoji(c.text, c.dest, c.color); break;
-            case DrawCommand::Kind::PushClip: applyClip(&c.dest); break;
-            case DrawCommand::Kind::PopClip: applyClip(nullptr); break;
-        }
-    }
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    replaying_ = false;
-}
-
 void SdlRenderer::repaint() {
-    drawRecorded(last_, lastClear_);
+    updateOutputSize();
+    draw(last_, lastClear_, nullptr);
     SDL_RenderPresent(renderer_);
+    lastW_ = outW_;
+    lastH_ = outH_;
     if (framesEnded_ == 0) ++framesEnded_;
 }
 
 bool SdlRenderer::readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {
     if (framesEnded_ == 0) return false;
-    drawRecorded(last_, lastClear_);
+    updateOutputSize();
+    draw(last_, lastClear_, nullptr);
     width = outW_;
     height = outH_;
     rgba.assign(std::size_t(width) * height * 4, 0);

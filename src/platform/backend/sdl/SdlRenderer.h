@@ -5,9 +5,11 @@
 //  - y-up pixel coordinates are flipped to SDL's y-down ones here and nowhere else;
 //  - textures, text and emoji scale with linear filtering; rounded rectangles
 //    have anti-aliased corners (cached per radius);
-//  - each ended frame is kept as a list of its calls, so readPixels() gives
-//    the frame last ended even after it was presented, and an exposed window
-//    can be repainted without asking the game;
+//  - a frame's calls are recorded and drawn at endFrame(). Where the picture
+//    survives a present (the software renderer, memory), only the areas that
+//    changed since the last frame are drawn again (see FrameDamage);
+//  - readPixels() gives the frame last ended even after it was presented, and
+//    repaint() shows it again without asking the game;
 //  - frames are presented with vsync where the driver has it.
 // Which SDL driver draws: the one SDL_RENDER_DRIVER names, else `driver`
 // (see defaultDriver()).
@@ -41,7 +43,7 @@ public:
     void beginFrame(Color clear) override;
     void endFrame() override;
     void drawTexture(const Texture& texture, const PixelRect& source, const Rect& dest, Color tint) override;
-    void fillRect(const Rect& dest, Color color, float cornerRadius) override;
+    void fillRect(const Rect& dest, Color color, float cornerRadius = 0) override;
     void drawText(const Font& font, float pixelSize, std::string_view utf8, Vec2 origin, Color color) override;
     Vec2 measureText(const Font& font, float pixelSize, std::string_view utf8) override;
     void drawEmoji(std::string_view utf8, const Rect& dest, Color tint) override;
@@ -67,20 +69,31 @@ private:
     SDL_FRect toSdl(const Rect& r) const;
     SDL_Rect toSdlPixels(const Rect& r) const;
     void setColor(SDL_Texture* texture, Color tint);
-    SDL_Texture* corner(int radius);
-    void drawRecorded(const DrawList& list, Color clear);
+    SDL_Texture* disc(int radius);
+    TexturePtr textureFrom(SDL_Surface* surface, const std::string& what);
     void updateOutputSize();
+
+    // Drawing a recorded frame, all of it or only inside `area`.
+    void draw(const DrawList& list, Color clear, const Rect* area);
+    void execute(const DrawCommand& c);
+    void executeClip(const Rect* clip);
+    void textureNow(const Texture& texture, const PixelRect& source, const Rect& dest, Color tint);
+    void fillNow(const Rect& dest, Color color, float cornerRadius);
+    void textNow(const Font& font, float pixelSize, const std::string& utf8, Vec2 origin, Color color);
+    void emojiNow(const std::string& utf8, const Rect& dest, Color tint);
 
     SDL_Renderer* renderer_;
     SDL_Surface* target_;  // the memory drawn into when offscreen, else null
+    bool keepsPicture_;    // what was presented is still there to draw over
     std::shared_ptr<bool> alive_;
     std::unique_ptr<SdlTextCache> text_;
-    std::map<int, SDL_Texture*> corners_;
+    std::map<int, SDL_Texture*> discs_;  // by radius
     int outW_ = 1, outH_ = 1;
 
     DrawList recording_, last_;
     Color clear_{0, 0, 0, 1}, lastClear_{0, 0, 0, 1};
-    bool replaying_ = false;
+    int lastW_ = 0, lastH_ = 0;
+    const Rect* area_ = nullptr;  // while drawing part of a frame: the part
     long long framesEnded_ = 0;
 };
 

@@ -126,10 +126,10 @@ SdlTextCache::Entry& SdlTextCache::entry(const std::string& key) {
     return e;
 }
 
-SdlTextCache::Rendered SdlTextCache::render(TTF_Font* f, const std::string& utf8) {
+SdlTextCache::Rendered SdlTextCache::render(TTF_Font* f, const std::string& utf8, SDL_Color color) {
     Rendered r;
     if (!f || utf8.empty()) return r;
-    SDL_Surface* surface = TTF_RenderUTF8_Blended(f, utf8.c_str(), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(f, utf8.c_str(), color);
     if (!surface) return r;
     r.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     r.width = surface->w;
@@ -159,11 +159,15 @@ Vec2 SdlTextCache::measure(const Font& f, float pixelSize, std::string_view utf8
     return e.measured;
 }
 
-const SdlTextCache::Rendered& SdlTextCache::text(const Font& f, float pixelSize, std::string_view utf8) {
-    Entry& e = entry(keyFor(f, pixelSizeOf(pixelSize), utf8));
+const SdlTextCache::Rendered& SdlTextCache::text(const Font& f, float pixelSize, std::string_view utf8,
+                                                  SDL_Color color) {
+    std::string key = keyFor(f, pixelSizeOf(pixelSize), utf8);
+    key += '\0';
+    key.append({char(color.r), char(color.g), char(color.b)});
+    Entry& e = entry(key);
     if (!e.renderTried) {
         e.renderTried = true;
-        e.rendered = render(font(f, pixelSize), std::string(utf8));
+        e.rendered = render(font(f, pixelSize), std::string(utf8), color);
     }
     return e.rendered;
 }
@@ -174,7 +178,7 @@ const SdlTextCache::Rendered& SdlTextCache::emoji(std::string_view utf8) {
     Entry& e = entry(key);
     if (!e.renderTried) {
         e.renderTried = true;
-        e.rendered = render(emojiFont(), std::string(utf8));
+        e.rendered = render(emojiFont(), std::string(utf8), SDL_Color{255, 255, 255, 255});
     }
     return e.rendered;
 }

@@ -1,9 +1,9 @@
 // Text and colour emoji for the SDL renderer: fonts opened per file, style
 // and pixel size, and a cache of rendered strings.
 //
-// Strings are rendered once, white and anti-aliased (SDL_ttf's Blended
-// mode, which is also the only one that keeps the emoji font's colours),
-// and tinted when drawn. A string not drawn for a while is dropped, so the
+// Strings are rendered once per colour, anti-aliased (SDL_ttf's Blended
+// mode, which is also the only one that keeps the emoji font's colours);
+// emoji are rendered once and tinted when drawn. A string not drawn for a while is dropped, so the
 // cache holds about what the screen shows. A font file that cannot be found
 // below the packaged resources is looked for among the system's fonts under
 // the same name; when neither exists the text is measured as an estimate and
@@ -39,8 +39,8 @@ public:
 
     // Width and line height of one line, without rendering it.
     Vec2 measure(const Font& font, float pixelSize, std::string_view utf8);
-    // The rendered line, or a null texture when the font is missing or the text empty.
-    const Rendered& text(const Font& font, float pixelSize, std::string_view utf8);
+    // The rendered line in `color`, or a null texture when the font is missing or the text empty.
+    const Rendered& text(const Font& font, float pixelSize, std::string_view utf8, SDL_Color color);
     // The emoji at the font's own size, or a null texture.
     const Rendered& emoji(std::string_view utf8);
 
@@ -73,7 +73,7 @@ private:
     TTF_Font* emojiFont();
     Entry& entry(const std::string& key);
     static std::string keyFor(const Font& font, int size, std::string_view utf8);
-    Rendered render(TTF_Font* font, const std::string& utf8);
+    Rendered render(TTF_Font* font, const std::string& utf8, SDL_Color color);
 
     SDL_Renderer* renderer_;
     std::map<FontKey, TTF_Font*> fonts_;

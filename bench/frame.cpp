@@ -156,6 +156,14 @@ int childFrames(int width, int height, int frames, const std::string& shot) {
     }
     Stats s = stats(ms);
     std::printf("%s %.3f %.3f %.3f\n", backend->rendererName().c_str(), s.median, s.p99, s.max);
+    std::fflush(stdout);
+    // Leaves the last frame on screen for a look from outside (KINDRED_BENCH_HOLD seconds).
+    if (const char* hold = std::getenv("KINDRED_BENCH_HOLD"))
+        for (double end = sdl::SdlBackend::now() + std::atof(hold); sdl::SdlBackend::now() < end;) {
+            backend->pollEvents(engine.input());
+            backend->afterFrame();
+            usleep(10000);
+        }
     Media::setRenderer(nullptr);
     return 0;
 }

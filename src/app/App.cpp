@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "app/Gallery.h"
 #include "localization/LanguageManager.h"
 #include "platform/backend/null/NullAudioDevice.h"
 #include "platform/backend/null/NullRenderer.h"
@@ -143,7 +144,8 @@ void App::registerScenes() {
     // with addScene(..., true) starts instead.
     if (!firstScene_.empty()) return;
     if (options_.gallery) {
-        firstScene_ = "Gallery";
+        registerGalleryScene(*engine_);
+        firstScene_ = kGalleryScene;
     } else if (engine_->hasScene("Loading")) {
         firstScene_ = "Loading";
     }

@@ -107,7 +107,7 @@ std::shared_ptr<SceneLoadOperation> Engine::loadSceneAsync(const std::string& na
     return op;
 }
 
-void Engine::doLoadScene(const std::string& name) {
+void Engine::doLoadScene(std::string name) {
     auto it = scenes_.find(name);
     if (it == scenes_.end()) {
         Log::error("scene loading failed: no scene named '" + name + "'");

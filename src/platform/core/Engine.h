@@ -165,7 +165,8 @@ private:
     void queueStart(Component& c);
     void markDirtyTree() { needsFree_ = true; }
     void freeDestroyed();
-    void doLoadScene(const std::string& name);
+    // By value: the name may live in a component that the load destroys.
+    void doLoadScene(std::string name);
     void runSystems(Phase phase);
     void runStarts();
     void runUpdates();

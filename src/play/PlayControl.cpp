@@ -1,0 +1,578 @@
+#include "play/PlayControl.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <regex>
+#include <stdexcept>
+
+#include "audio/GameSounds.h"
+#include "audio/MusicPlayer.h"
+#include "audio/SoundManager.h"
+#include "data/PlayerData.h"
+#include "images/AsyncPreloaderHackfix.h"
+#include "images/ImageManager.h"
+#include "levels/LevelsLoader.h"
+#include "localization/LanguageManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/store/Storage.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "play/PlayRules.h"
+#include "puzzle/Level.h"
+#include "shell/GameControl.h"
+#include "shell/ViewsControl.h"
+#include "social/UIReview.h"
+#include "widgets/DragUIPassive.h"
+#include "widgets/UICard.h"
+#include "widgets/UIColHeader.h"
+#include "widgets/UIColumnComplete.h"
+#include "widgets/UIHintsBuyMore.h"
+#include "widgets/UIHintsMenu.h"
+#include "widgets/UIVictory.h"
+
+using engine::Log;
+using engine::Ref;
+using engine::Routine;
+using Varnox::Utils::GameSounds;
+
+engine::Ref<PlayControl> PlayControl::instance;
+
+namespace {
+
+constexpr const char* kHintsKey = "hintsNo";
+constexpr const char* kOtherHeader = "other";
+
+const std::string& Translate(const std::string& key) { return LanguageManager::instance->Get(key); }
+
+std::string Trim(const std::string& s) {
+    const char* space = " \t\n\r\f\v";
+    std::size_t first = s.find_first_not_of(space);
+    if (first == std::string::npos) return "";
+    return s.substr(first, s.find_last_not_of(space) - first + 1);
+}
+
+bool Contains(const std::vector<Ref<UICard>>& list, const Ref<UICard>& card) {
+    return std::find(list.begin(), list.end(), card) != list.end();
+}
+
+int IndexOf(const std::vector<Ref<UICard>>& list, const Ref<UICard>& card) {
+    auto it = std::find(list.begin(), list.end(), card);
+    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+void Show(const Ref<engine::Button>& button, bool visible) {
+    if (button) button->gameObject().setActive(visible);
+}
+
+void SetText(const Ref<engine::Text>& label, const std::string& text) {
+    if (label) label->text = text;
+}
+
+// The three main packs' completion flags, by pack position.
+constexpr std::array<bool GameControl::*, 3> kMainPackFlags{
+    &GameControl::FinishedEasyPack, &GameControl::FinishedMediumPack, &GameControl::FinishedHardPack};
+
+// What a further pack is called in the pack message: its name as the pack
+// screen shows it when the translation table knows it.
+std::string PackWord(const LevelPack& pack) {
+    std::string key = pack.name;
+    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (LanguageManager::instance && LanguageManager::instance->fields.count(key))
+        return LanguageManager::instance->Get(key);
+    return pack.name;
+}
+
+}  // namespace
+
+void PlayControl::awake() {
+    if (!instance) instance = this;
+}
+
+void PlayControl::onDisable() {
+    // Routines end with the object's activation; what they were waiting to do must not be lost.
+    cd = false;
+    std::vector<Win> pending;
+    pending.swap(pendingWins_);
+    for (const Win& win : pending) RecordWin(win);
+}
+
+void PlayControl::PlayFunctions() {
+    HandleDrag();
+    if (hasVictory) {
+        Show(btnSideNextLevel, true);
+        bool allEnded = std::all_of(ColumnComplete.begin(), ColumnComplete.end(),
+                                    [](const Ref<UIColumnComplete>& banner) { return !banner || banner->animEnded; });
+        if (allEnded) hasVictory = false;
+    }
+}
+
+void PlayControl::LoadLevel(bool reload) {
+    if (victoryMenu && victoryMenu->NextLevelButton && !victoryMenu->NextLevelButton->activeSelf())
+        victoryMenu->NextLevelButton->setActive(true);
+    LoadLevel(reload, false);
+}
+
+void PlayControl::LoadLevel(bool reload, bool LoadCurrentLevel) {
+    if (AsyncPreloaderHackfix::instance && AsyncPreloaderHackfix::instance->Loadingscreen)
+        AsyncPreloaderHackfix::instance->Loadingscreen->setActive(false);
+
+    GameControl* game = GameControl::me.get();
+    if ((loadedLevel && !reload) || !game) return;
+    if (!game->levelsLoaded || !game->viewsControl || game->viewsControl->levelnum < 0) return;
+    if (!game->levelsLoader || game->levelsLoader->LevelPacks.empty()) return;
+    if (LoadCurrentLevel && !currentLevel) return;
+
+    ResetUI();
+    game->playControl = this;
+    if (!LoadCurrentLevel) {
+        LevelPack& pack = game->levelsLoader->LevelPacks.at(game->viewsControl->packnum);
+        currentLevel = &pack.levels.at(game->viewsControl->levelnum);
+    }
+    Level& level = *currentLevel;
+    loadedLevel = true;
+    ++boardLoads_;
+
+    level.randomizeState();
+    SetText(levelText, std::to_string(level.id));
+    for (std::size_t i = 0; i < level.CurrentState.size(); ++i) {
+        engine::SpritePtr sprite = getSpriteByString(level.CurrentState[i]);
+        std::string text = getCleanName(level.CurrentState[i]);
+        if (!sprite) Log::warning("sprite not found:" + text);
+        UICard& card = *cardsList.at(i);
+        card.setSprite(card.picture, sprite);
+        card.setCardText(text);
+    }
+    setHeaders();
+    UpdateViewModel(true);
+}
+
+void PlayControl::ReloadLevel() { LoadLevel(true); }
+
+void PlayControl::ResetUI() {
+    auto hidePanels = [this] {
+        if (hintsMenu) hintsMenu->setActive(false);
+        if (hintsBuyMore) hintsBuyMore->setActive(false);
+        if (victoryMenu) victoryMenu->setActive(false);
+    };
+    hidePanels();
+    SetText(hintsRemaining, std::to_string(engine::Prefs().getInt(kHintsKey)));
+    Show(btnSideNextLevel, false);
+    for (const Ref<UIColumnComplete>& banner : ColumnComplete)
+        if (banner) banner->SetEnabled(false);
+    hidePanels();
+}
+
+bool PlayControl::HeadersWaitForSolve() const {
+    return currentLevel &&
+           (currentLevel->difficulty == Difficulty::medium || currentLevel->difficulty == Difficulty::hard);
+}
+
+void PlayControl::setHeaders() {
+    if (!currentLevel) return;
+    const Level& level = *currentLevel;
+    for (std::size_t i = 0; i < level.headers.size(); ++i) {
+        const std::string& key = level.headers[i];
+        std::string text = Trim(key != kOtherHeader ? Translate(key) : std::string(kOtherHeader));
+        bool isOther = text == kOtherHeader;
+        engine::Color color = engine::Color::white();
+        if (isOther) {
+            text = Translate("varnox");
+            color = colorVarnox;
+        }
+        bool solved = i < level.CurrentSolved.size() && level.CurrentSolved[i];
+        UIColHeader& header = *headerList.at(i);
+        header.SetVisible(headerVisible(level.difficulty, solved, isOther));
+        header.SetHeaderText(text);
+        header.SetHeaderColor(color);
+    }
+}
+
+void PlayControl::UpdateViewModel() { UpdateViewModel(false); }
+
+void PlayControl::UpdateViewModel(bool PlayIntroAnims) {
+    if (!currentLevel) return;
+    Level& level = *currentLevel;
+
+    cardsLocked = getLockedCards();
+    cardsMoveable = getMovableCards(cardsLocked);
+    for (const Ref<UICard>& card : cardsList) {
+        if (!card) continue;
+        bool locked = Contains(cardsLocked, card);
+        card->setFrameVisbile(locked);
+        if (!locked && PlayIntroAnims) card->PlayIntroAnim();
+        card->setCardMode(cardsMode);
+    }
+    if (HeadersWaitForSolve()) setHeaders();
+    for (int c = 0; c < level.columns; ++c)
+        ColumnComplete.at(c)->SetEnabled(c < static_cast<int>(level.CurrentSolved.size()) && level.CurrentSolved[c]);
+
+    if (level.SolvedAll) {
+        hasVictory = true;
+        Victory();
+    } else {
+        hasVictory = false;
+    }
+}
+
+void PlayControl::UnloadLevel() {
+    for (const Ref<UICard>& card : cardsList) {
+        if (!card) continue;
+        card->setCardText("");
+        card->setSprite(card->picture, emptySprite);
+    }
+    if (hintsMenu) {
+        for (const Ref<UICard>& card : {hintsMenu->hint1, hintsMenu->hint2})
+            if (card) card->setSprite(card->picture, emptySprite);
+    }
+    unloadLevel = false;
+    loadedLevel = false;
+}
+
+void PlayControl::GetListUICard() {
+    cardsList.clear();
+    for (UICard* card : engine::Engine::current().findObjectsOfType<UICard>(true))
+        if (card->gameObject().activeInHierarchy()) cardsList.emplace_back(card);
+    std::stable_sort(cardsList.begin(), cardsList.end(), [](const Ref<UICard>& a, const Ref<UICard>& b) {
+        return IntFromString(a->gameObject().name()) < IntFromString(b->gameObject().name());
+    });
+}
+
+int PlayControl::IntFromString(const std::string& input) {
+    static const std::regex digits("\\d+");
+    std::smatch match;
+    if (!std::regex_search(input, match, digits)) return 0;
+    try {
+        return std::stoi(match.str());
+    } catch (const std::out_of_range&) {
+        Log::info("failed to convert to int value: " + match.str());
+        return 0;
+    }
+}
+
+void PlayControl::SetImageMode(CardMode cardMode) {
+    _cardsMode = cardMode;
+    cardsMode = cardMode;
+    for (const Ref<UICard>& card : cardsList)
+        if (card) card->setCardMode(cardMode);
+}
+
+void PlayControl::LoadAllLevels() {
+    if (!GameControl::me || !GameControl::me->levelsLoader) return;
+    for (LevelPack& pack : GameControl::me->levelsLoader->LevelPacks) {
+        for (Level& level : pack.levels) {
+            currentLevel = &level;
+            LoadLevel(true, true);
+        }
+    }
+}
+
+engine::SpritePtr PlayControl::getSpriteByString(const std::string& ImageName) const {
+    if (!GameControl::me || !GameControl::me->imageManager) return nullptr;
+    return GameControl::me->imageManager->GetSpriteByName(getCleanName(ImageName));
+}
+
+std::string PlayControl::getCleanName(const std::string& ImageName) {
+    return Trim(replaceAll(ImageName, ".png", ""));
+}
+
+void PlayControl::HandleDrag() {
+    // A locked card cannot be dragged: the drag is cancelled on its first frame.
+    if (lastDragged && lastSelected && Contains(cardsLocked, lastSelected)) ReleaseDrag();
+    if (!lastDragged) return;
+
+    if (lastDragged->dragUI && lastDragged->dragUI->bDrag) {
+        if (lastSelected) lastSelected->setActive(false);
+        lastDragged->setPicAndTextColor(colorUICardDragged);
+        showClosest(lastDragged);
+        return;
+    }
+
+    // Released: the target is the card highlighted in the drag's last frame.
+    if (lastClosest) lastClosest->setPicAndTextColor(colorUICardNormal);
+    lastDragged->gameObject().destroy();
+    if (lastSelected) lastSelected->setActive(true);
+    CardSwap(lastSelected, lastClosest);
+}
+
+void PlayControl::showClosest(const Ref<UICard>& card) {
+    if (lastClosest) lastClosest->setPicAndTextColor(colorUICardNormal);
+    lastClosest = getNearest(card);
+    if (lastClosest) lastClosest->setPicAndTextColor(colorUICardSwitch);
+}
+
+Ref<UICard> PlayControl::getNearest(const Ref<UICard>& card) const {
+    if (!card) return nullptr;
+    engine::Vec2 from = card->gameObject().worldPosition().xy();
+    Ref<UICard> nearest;
+    float nearestDistance = std::numeric_limits<float>::max();
+    for (const Ref<UICard>& candidate : cardsMoveable) {
+        if (!candidate || candidate == lastSelected) continue;
+        float d = (candidate->gameObject().worldPosition().xy() - from).sqrMagnitude();
+        // Strictly nearer only: on a tie the earlier card in board order stays.
+        if (!nearest || d < nearestDistance) {
+            nearest = candidate;
+            nearestDistance = d;
+        }
+    }
+    return nearest;
+}
+
+bool PlayControl::CardSwap(const Ref<UICard>& card1, const Ref<UICard>& card2) {
+    if (!card1 || !card2 || !currentLevel) return false;
+    int i = IndexOf(cardsList, card1);
+    int j = IndexOf(cardsList, card2);
+    // A card that is not on the board (a hint panel's card) has no place to swap.
+    if (i < 0 || j < 0) return false;
+
+    auto solvedColumns = [this] {
+        return std::count(currentLevel->CurrentSolved.begin(), currentLevel->CurrentSolved.end(), true);
+    };
+    auto solvedBefore = solvedColumns();
+    if (!currentLevel->PlaySwapPlaces(i, j)) return false;
+    GameSounds::Play(solvedColumns() > solvedBefore ? GameSounds::Solved : GameSounds::Swap);
+
+    // Each widget takes the other's place on screen; the name stays with the place.
+    engine::GameObject& a = card1->gameObject();
+    engine::GameObject& b = card2->gameObject();
+    std::string nameA = a.name(), nameB = b.name();
+    engine::GameObject* parentA = a.parent();
+    engine::GameObject* parentB = b.parent();
+    int indexA = a.siblingIndex(), indexB = b.siblingIndex();
+    a.setName(nameB);
+    a.setParent(parentB, false);
+    a.setSiblingIndex(indexB);
+    b.setName(nameA);
+    b.setParent(parentA, false);
+    b.setSiblingIndex(indexA);
+
+    cardsList[i] = card2;
+    cardsList[j] = card1;
+    UpdateViewModel(false);
+    return true;
+}
+
+void PlayControl::ReleaseDrag() {
+    if (lastClosest) lastClosest->setPicAndTextColor(colorUICardNormal);
+    if (lastDragged) lastDragged->gameObject().destroy();
+    if (lastSelected) lastSelected->setActive(true);
+    lastDragged = nullptr;
+    lastSelected = nullptr;
+    lastClosest = nullptr;
+}
+
+std::vector<Ref<UICard>> PlayControl::getLockedCards() const {
+    std::vector<Ref<UICard>> locked;
+    if (!currentLevel) return locked;
+    for (int position : currentLevel->LockedList) locked.push_back(cardsList.at(position));
+    return locked;
+}
+
+std::vector<Ref<UICard>> PlayControl::getMovableCards(const std::vector<Ref<UICard>>& lockedCards) const {
+    std::vector<Ref<UICard>> movable;
+    for (const Ref<UICard>& card : cardsList)
+        if (!Contains(lockedCards, card)) movable.push_back(card);
+    return movable;
+}
+
+std::vector<Ref<UICard>> PlayControl::getMovableCards() const { return getMovableCards(getLockedCards()); }
+
+void PlayControl::ReplaceCardReference(const Ref<UICard>& oldCard, const Ref<UICard>& newCard) {
+    std::replace(cardsList.begin(), cardsList.end(), oldCard, newCard);
+}
+
+void PlayControl::ReplaceCardReferenceInAll(const Ref<UICard>& oldCard, const Ref<UICard>& newCard) {
+    ReplaceCardReference(oldCard, newCard);
+    std::replace(cardsMoveable.begin(), cardsMoveable.end(), oldCard, newCard);
+    std::replace(cardsLocked.begin(), cardsLocked.end(), oldCard, newCard);
+}
+
+void PlayControl::UI_ReloadLevel() {
+    if (cd) return;
+    cd = true;
+    // Started before the load, so that a load that fails cannot leave the control dead.
+    startRoutine(ReloadCooldownRoutine());
+    ReleaseDrag();
+    LoadLevel(true);
+}
+
+Routine PlayControl::ReloadCooldownRoutine() {
+    float elapsed = 0;
+    while (true) {
+        elapsed += engine::Time::deltaTime();
+        if (elapsed >= kReloadCooldown) break;
+        co_await engine::NextFrame{};
+    }
+    cd = false;
+}
+
+void PlayControl::Victory() {
+    Win win;
+    if (GameControl::me && GameControl::me->viewsControl) {
+        win.packnum = GameControl::me->viewsControl->packnum;
+        win.levelnum = GameControl::me->viewsControl->levelnum;
+    }
+    win.boardLoad = boardLoads_;
+    win.serial = ++winSerial_;
+    pendingWins_.push_back(win);
+    startRoutine(VictoryRoutine(win.serial));
+}
+
+Routine PlayControl::VictoryRoutine(int serial) {
+    co_await engine::WaitSeconds{kVictoryDelay};
+    auto it = std::find_if(pendingWins_.begin(), pendingWins_.end(), [serial](const Win& w) { return w.serial == serial; });
+    if (it == pendingWins_.end()) co_return;
+    Win win = *it;
+    pendingWins_.erase(it);
+    RecordWin(win);
+}
+
+void PlayControl::RecordWin(const Win& win) {
+    GameControl* game = GameControl::me.get();
+    if (!game || !game->levelsLoader) return;
+    LevelPack& pack = game->levelsLoader->LevelPacks.at(win.packnum);
+    int L = win.levelnum;
+    pack.no_levelsUnlocked = unlockedAfterWin(pack.no_levels, pack.no_levelsUnlocked, L);
+
+    bool updated = game->playerData && game->playerData->UpdatePlayerData();
+    bool written = game->playerData && game->playerData->WritePlayerData();
+    Log::info(updated && written ? "true" : "false");
+
+    std::array<bool, 3> finished{};
+    for (std::size_t p = 0; p < kMainPackFlags.size(); ++p) finished[p] = game->*kMainPackFlags[p];
+    WinKind kind = winKind(win.packnum, L, pack.no_levels, finished);
+    std::optional<MainPack> main = mainPackAt(win.packnum);
+    if (kind != WinKind::level && main) {
+        game->*kMainPackFlags[main->position] = true;
+        engine::Prefs().setInt(main->preferenceKey, 1);
+    }
+    if (reviewMenu) reviewMenu->OnLevelWon();
+
+    // The board has moved on (reloaded, next level, left): the win counts, the panel would mislead.
+    if (win.boardLoad != boardLoads_ || !loadedLevel || !victoryMenu) return;
+    WinMessageKeys keys = winMessageKeys(kind);
+    std::string title = Translate(keys.title);
+    std::string body = Translate(keys.body);
+    switch (kind) {
+        case WinKind::level: body = replaceAll(body, "%levelnumber%", std::to_string(L + 1)); break;
+        case WinKind::pack:
+            body = replaceAll(body, "%levelpack%", main ? std::string(main->difficultyWord) : PackWord(pack));
+            break;
+        case WinKind::game:
+            if (victoryMenu->NextLevelButton) victoryMenu->NextLevelButton->setActive(false);
+            break;
+    }
+    victoryMenu->initialize(title, body);
+    GameSounds::Play(GameSounds::Won);
+}
+
+void PlayControl::UI_LoadNextLevel() {
+    GameControl* game = GameControl::me.get();
+    if (!game || !game->viewsControl || !game->levelsLoader) return;
+    ViewsControl& views = *game->viewsControl;
+    const LevelPack& pack = game->levelsLoader->LevelPacks.at(views.packnum);
+    int L = views.levelnum;
+    if (L >= static_cast<int>(pack.levels.size()) - 1) {
+        views.SwitchView(GameView::PackSelect);
+        return;
+    }
+    views.levelnum = L + 1;
+    LoadLevel(true);
+}
+
+void PlayControl::UI_GoBack() { BackToLevelSelect(); }
+
+void PlayControl::BackToLevelSelect() {
+    ReleaseDrag();
+    GameControl* game = GameControl::me.get();
+    if (!game || !game->viewsControl) return;
+    game->viewsControl->ViewRoot(static_cast<int>(GameView::Pause)).setActive(false);
+    game->viewsControl->SwitchView(GameView::LevelSelect);
+    if (game->playControl) game->playControl->UnloadLevel();
+
+    using Varnox::Utils::MusicPlayer;
+    using Varnox::Utils::SoundManager;
+    SoundManager* sound = SoundManager::Instance();
+    if (!sound) return;
+    if (sound->BackgroundMusic) sound->BackgroundMusic->stop();
+    if (MusicPlayer::Instance && !MusicPlayer::Instance->sounds.empty() && MusicPlayer::Instance->sounds[0])
+        sound->PlayBackgroundMusic(MusicPlayer::Instance->sounds[0]->clip, engine::Vec3{});
+}
+
+void PlayControl::UI_VictoryShow() { startRoutine(VictoryShowRoutine()); }
+
+Routine PlayControl::VictoryShowRoutine() {
+    co_await engine::WaitSeconds{kVictoryShowDelay};
+    Log::info("Pulling up victory screen");
+    if (victoryMenu) victoryMenu->setActive(true);
+}
+
+bool PlayControl::AlreadyRated() {
+    return engine::Prefs().hasKey("rated") && engine::Prefs().getInt("rated") == 1;
+}
+
+void PlayControl::UI_HintsActivate() {
+    ReleaseDrag();
+    if (!currentLevel) return;
+    std::optional<HintPair> pair = currentLevel->getHintPair();
+    if (!pair) return;
+    SetText(hintsRemaining, "");
+    if (!hintsMenu) return;
+    hintsMenu->setActive(true);
+    ShowHintCard(hintsMenu->hint1, pair->hint1);
+    if (pair->hint2.empty()) {
+        hintsMenu->showAlone(Translate("hint_alone"));
+    } else {
+        hintsMenu->showPair();
+        ShowHintCard(hintsMenu->hint2, pair->hint2);
+    }
+}
+
+void PlayControl::ShowHintCard(const Ref<UICard>& card, const std::string& name) {
+    if (!card) return;
+    card->setCardText(getCleanName(name));
+    card->setSprite(card->picture, getSpriteByString(name));
+    card->setCardMode(cardsMode);
+}
+
+void PlayControl::UI_HintsBuyMore() {
+    if (hintsBuyMore) hintsBuyMore->setActive(true);
+}
+
+void PlayControl::UI_HintsBuy10MoreButton() { AddHints(10, true); }
+
+void PlayControl::UI_HintsBuy30MoreButton() { AddHints(30, false); }
+
+void PlayControl::UI_HintsBuyMoreHints(int i) { AddHints(i, true); }
+
+void PlayControl::AddHints(int amount, bool logCounter) {
+    int counter = engine::Prefs().getInt(kHintsKey);
+    if (logCounter) Log::info(std::to_string(counter));
+    // The counter saturates instead of wrapping around.
+    std::int64_t sum = static_cast<std::int64_t>(counter) + amount;
+    int updated = static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(),
+                                                            std::numeric_limits<int>::max()));
+    engine::Prefs().setInt(kHintsKey, updated);
+    SetText(hintsRemaining, std::to_string(updated));
+    GameControl* game = GameControl::me.get();
+    if (game && game->playerData) {
+        game->playerData->UpdatePlayerData();
+        game->playerData->WritePlayerData();
+    }
+}
+
+void PlayControl::fields(engine::FieldVisitor& v) {
+    v("headerList", headerList)("cardsList", cardsList)("ColumnComplete", ColumnComplete)("hintsMenu", hintsMenu)(
+        "hintsBuyMore", hintsBuyMore)("victoryMenu", victoryMenu)("btnSideNextLevel", btnSideNextLevel)(
+        "hintsRemaining", hintsRemaining)("levelText", levelText)("cardsMoveable", cardsMoveable)(
+        "cardsLocked", cardsLocked)("cloneParent", cloneParent)("lastClosest", lastClosest)(
+        "lastDragged", lastDragged)("lastSelected", lastSelected)("colorUICardSwitch", colorUICardSwitch)(
+        "colorUICardNormal", colorUICardNormal)("colorUICardDragged", colorUICardDragged)(
+        "colorVarnox", colorVarnox)("hasVictory", hasVictory)("loadedLevel", loadedLevel)(
+        "_cardsMode", _cardsMode)("cardsMode", cardsMode)("cd", cd)("refreshlist", refreshlist)(
+        "testColors", testColors)("loadLevel", loadLevel)("loadAllLevels", loadAllLevels)(
+        "pressedQuit", pressedQuit)("closedMoreApps", closedMoreApps)("unloadLevel", unloadLevel)(
+        "reviewMenu", reviewMenu);
+}

@@ -1,0 +1,176 @@
+// The play controller: runs the board screen.
+//
+// It puts the chosen level on the board (dealt anew on every load), gives each
+// card widget its picture or word, shows the column headers, keeps the lists
+// of locked and movable widgets in step with the level's locks, drives the
+// dragging and swapping of cards every frame, plays the victory sequence when
+// the last column is solved, and shows hints.
+//
+// Promises:
+// - Widget i of `cardsList` shows position i of the level's `CurrentState`,
+//   before and after every swap and during a drag (the grid copy stands in
+//   for the floating card).
+// - A locked card is never dragged (the drag is cancelled on its first frame)
+//   and never chosen as a drop target; on release the dragged card swaps with
+//   the movable card nearest to it, the earlier one in board order on a tie.
+// - A win unlocks the next level of the pack (never past its level count),
+//   writes the progress file and opens the victory panel 2.5 seconds later.
+// - The reload control deals at most once per 0.8 seconds.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Routine.h"
+#include "platform/media/Sprite.h"
+#include "widgets/CardMode.h"
+
+class Level;
+class UICard;
+class UIColHeader;
+class UIColumnComplete;
+class UIHintsMenu;
+class UIHintsBuyMore;
+class UIVictory;
+class UIReview;
+namespace engine {
+class Button;
+class GameObject;
+class Text;
+}  // namespace engine
+
+class PlayControl : public engine::ComponentOf<PlayControl> {
+public:
+    static engine::Ref<PlayControl> instance;
+
+    std::vector<engine::Ref<UIColHeader>> headerList;
+    // The level on the board; owned by the level loader's pack list.
+    Level* currentLevel = nullptr;
+    // Widget i shows board position i.
+    std::vector<engine::Ref<UICard>> cardsList;
+    std::vector<engine::Ref<UIColumnComplete>> ColumnComplete;
+    engine::Ref<UIHintsMenu> hintsMenu;
+    engine::Ref<UIHintsBuyMore> hintsBuyMore;
+    engine::Ref<UIVictory> victoryMenu;
+    engine::Ref<engine::Button> btnSideNextLevel;
+    engine::Ref<engine::Text> hintsRemaining;
+    engine::Ref<engine::Text> levelText;
+    std::vector<engine::Ref<UICard>> cardsMoveable;
+    // In lock-list order.
+    std::vector<engine::Ref<UICard>> cardsLocked;
+    // A dragged card floats under this object, above the grid.
+    engine::Ref<engine::GameObject> cloneParent;
+    engine::Ref<UICard> lastClosest;
+    // The floating card; a drag is in progress while it is alive.
+    engine::Ref<UICard> lastDragged;
+    // The copy holding the dragged card's place in the grid.
+    engine::Ref<UICard> lastSelected;
+    engine::Color colorUICardSwitch{0, 1, 0, 1};
+    engine::Color colorUICardNormal{1, 1, 1, 1};
+    engine::Color colorUICardDragged{1, 1, 1, 0.5f};
+    // Header colour of a column whose header key is "other".
+    engine::Color colorVarnox{1, 111 / 255.f, 0, 1};
+    // From the solving swap until every column banner has played through.
+    bool hasVictory = false;
+    bool loadedLevel = false;
+    engine::SpritePtr emptySprite;
+    // Applied to every card widget.
+    CardMode cardsMode = CardMode::image;
+    // Scene switches that no behaviour reads.
+    bool refreshlist = false;
+    bool testColors = false;
+    bool loadLevel = false;
+    bool loadAllLevels = false;
+    bool pressedQuit = false;
+    bool closedMoreApps = false;
+    bool unloadLevel = false;
+    // The rate prompt; told about every win.
+    engine::Ref<UIReview> reviewMenu;
+
+    static constexpr float kVictoryDelay = 2.5f;
+    static constexpr float kVictoryShowDelay = 1.0f;
+    static constexpr float kReloadCooldown = 0.8f;
+
+    void awake() override;
+    void update() override { PlayFunctions(); }
+    void onDisable() override;
+
+    // Level lifecycle.
+    void PlayFunctions();
+    void LoadLevel(bool reload);
+    void LoadLevel(bool reload, bool LoadCurrentLevel);
+    void ReloadLevel();
+    void UnloadLevel();
+    void UpdateViewModel();
+    void UpdateViewModel(bool PlayIntroAnims);
+    void ResetUI();
+    void setHeaders();
+    void GetListUICard();
+    static int IntFromString(const std::string& input);
+    void SetImageMode(CardMode cardMode);
+    void LoadAllLevels();
+    engine::SpritePtr getSpriteByString(const std::string& ImageName) const;
+    static std::string getCleanName(const std::string& ImageName);
+
+    // Dragging and swapping.
+    void HandleDrag();
+    void ReleaseDrag();
+    bool CardSwap(const engine::Ref<UICard>& card1, const engine::Ref<UICard>& card2);
+    void showClosest(const engine::Ref<UICard>& card);
+    engine::Ref<UICard> getNearest(const engine::Ref<UICard>& card) const;
+    std::vector<engine::Ref<UICard>> getLockedCards() const;
+    std::vector<engine::Ref<UICard>> getMovableCards(const std::vector<engine::Ref<UICard>>& lockedCards) const;
+    std::vector<engine::Ref<UICard>> getMovableCards() const;
+    void ReplaceCardReference(const engine::Ref<UICard>& oldCard, const engine::Ref<UICard>& newCard);
+    void ReplaceCardReferenceInAll(const engine::Ref<UICard>& oldCard, const engine::Ref<UICard>& newCard);
+    void UI_ReloadLevel();
+    bool reloadCoolingDown() const { return cd; }
+
+    // Victory and progression.
+    void Victory();
+    void UI_LoadNextLevel();
+    void UI_GoBack();
+    void BackToLevelSelect();
+    void UI_VictoryShow();
+    static bool AlreadyRated();
+
+    // Hints.
+    void UI_HintsActivate();
+    void UI_HintsBuyMore();
+    void UI_HintsBuy10MoreButton();
+    void UI_HintsBuy30MoreButton();
+    void UI_HintsBuyMoreHints(int i);
+
+    void fields(engine::FieldVisitor& v) override;
+
+private:
+    // The pack and level positions of a win, taken when the last column is solved.
+    struct Win {
+        int packnum = 0;
+        int levelnum = 0;
+        int boardLoad = 0;
+        int serial = 0;
+    };
+
+    engine::Routine VictoryRoutine(int serial);
+    // Unlocks, saves, records a finished pack and opens the panel (unless
+    // another board has been dealt since the win).
+    void RecordWin(const Win& win);
+    engine::Routine VictoryShowRoutine();
+    engine::Routine ReloadCooldownRoutine();
+    void AddHints(int amount, bool logCounter);
+    void ShowHintCard(const engine::Ref<UICard>& card, const std::string& name);
+    bool HeadersWaitForSolve() const;
+
+    // Copy of cardsMode, written together with it.
+    CardMode _cardsMode = CardMode::image;
+    // The reload cool-down is running.
+    bool cd = false;
+    // Counts the boards dealt, so that a win can tell whether its board is still up.
+    int boardLoads_ = 0;
+    // Wins whose victory sequence has not run yet.
+    std::vector<Win> pendingWins_;
+    int winSerial_ = 0;
+};

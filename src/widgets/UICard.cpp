@@ -1,0 +1,162 @@
+#include "widgets/UICard.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "play/PlayControl.h"
+#include "shell/GameControl.h"
+#include "widgets/AnimationDrop.h"
+#include "widgets/DragUIPassive.h"
+
+using engine::GameObject;
+using engine::Ref;
+
+namespace {
+
+void setObjectActive(const engine::RefBase& widget, bool active) {
+    if (auto* c = dynamic_cast<engine::Component*>(widget.object())) c->gameObject().setActive(active);
+}
+
+PlayControl* boardController() {
+    return GameControl::me ? GameControl::me->playControl.get() : nullptr;
+}
+
+}  // namespace
+
+void UICard::awake() {
+    if (!animDrop && picture) animDrop = picture->gameObject().getComponent<AnimationDrop>();
+    if (!dragUI) dragUI = gameObject().getComponent<DragUIPassive>();
+}
+
+void UICard::setSprite(const Ref<engine::Image>& image, engine::SpritePtr sprite) {
+    if (sprite) {
+        isPictureNull = false;
+        if (image) {
+            image->setEnabled(true);
+            image->sprite = std::move(sprite);
+        }
+    } else {
+        isPictureNull = true;
+        if (image) image->setEnabled(false);
+        cardMode = CardMode::text;
+    }
+}
+
+void UICard::setPicSprite(engine::SpritePtr sprite) { setSprite(picture, std::move(sprite)); }
+
+void UICard::setFrameSprite(engine::SpritePtr sprite) { setSprite(frame, std::move(sprite)); }
+
+void UICard::setPicVisible(bool visible) {
+    if (picture) picture->setEnabled(visible);
+}
+
+void UICard::setTextVisible(bool visible) {
+    if (cardText) cardText->setEnabled(visible);
+}
+
+void UICard::setCardText(const std::string& text) {
+    if (cardText) cardText->text = text;
+}
+
+void UICard::setFrameColor(engine::Color color) {
+    if (frame) frame->color = color;
+}
+
+void UICard::setPictureColor(engine::Color color) {
+    if (picture) picture->color = color;
+}
+
+void UICard::setPicAndTextColor(engine::Color color) {
+    setPictureColor(color);
+    if (cardText) cardText->color = color;
+}
+
+void UICard::setFrameVisbile(bool visible) {
+    if (frame) frame->setEnabled(visible);
+    if (check) check->setEnabled(visible);
+}
+
+void UICard::setCardMode(CardMode mode) {
+    cardMode = mode;
+    if (mode == CardMode::image && !isPictureNull) {
+        setTextVisible(false);
+        setPicVisible(true);
+    } else {
+        setTextVisible(true);
+        setPicVisible(false);
+    }
+}
+
+void UICard::PlayIntroAnim() {
+    isDropping = true;
+    if (!animDrop) {
+        isDropping = false;
+        return;
+    }
+    Ref<UICard> self(this);
+    animDrop->PlayAnimationDrop([self] {
+        if (self) self->IntroAnimEnded();
+    });
+}
+
+void UICard::IntroAnimEnded() { isDropping = false; }
+
+void UICard::CloneCard() {
+    PlayControl* play = boardController();
+    if (!play) return;
+    if (clone || play->lastDragged) return;
+
+    GameObject& me = gameObject();
+    GameObject& copy = GameObject::instantiate(me);
+    clone = true;
+
+    const engine::RectTransform placed = me.rect();
+    int siblingIndex = me.siblingIndex();
+    engine::Vec3 worldPosition = me.worldPosition();
+    GameObject* parent = me.parent();
+    std::string name = me.name();
+
+    me.setParent(play->cloneParent.get(), false);
+    me.rect().pivot = placed.pivot;
+    me.rect().localScale = placed.localScale;
+    me.setWorldPosition(worldPosition);
+    me.rect().sizeDelta = placed.sizeDelta;
+    me.setName("Clone!");
+
+    copy.setParent(parent, false);
+    copy.setSiblingIndex(siblingIndex);
+    copy.rect().pivot = me.rect().pivot;
+    copy.rect().localScale = me.rect().localScale;
+    copy.setWorldPosition(me.worldPosition());
+    copy.rect().sizeDelta = me.rect().sizeDelta;
+    copy.setName(name);
+
+    Ref<UICard> copyCard(copy.getComponent<UICard>());
+    play->ReplaceCardReferenceInAll(Ref<UICard>(this), copyCard);
+    play->lastDragged = this;
+    play->lastSelected = copyCard;
+}
+
+void UICard::setActive(bool active) {
+    setObjectActive(frame, active);
+    setObjectActive(picture, active);
+    setObjectActive(check, active);
+    setObjectActive(cardText, active);
+}
+
+void UICard::DragStart() {
+    if (isDropping) return;
+    CloneCard();
+    if (!clone || !dragUI) return;
+    if (dragUI->bDrag) return;
+    dragUI->bDrag = true;
+    dragUI->DragMe(true);
+}
+
+void UICard::Drag() {
+    if (!isDropping && clone && dragUI) dragUI->DragMeContinue();
+}
+
+void UICard::DragEnd() {
+    if (!isDropping && clone && dragUI) dragUI->StopDrag();
+}

@@ -1,0 +1,57 @@
+#include "widgets/UIColumnComplete.h"
+
+#include <stdexcept>
+
+#include "localization/LanguageManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Random.h"
+#include "platform/ui/Text.h"
+
+std::vector<std::string> UIColumnComplete::messages(kPraiseDefaults.begin(), kPraiseDefaults.end());
+
+std::vector<std::string> UIColumnComplete::TranslatedMessages() {
+    std::vector<std::string> words;
+    for (std::size_t i = 0; i < kPraiseKeys.size(); ++i) {
+        std::string word = kPraiseDefaults[i];
+        if (LanguageManager::instance) {
+            try {
+                word = LanguageManager::instance->Get(kPraiseKeys[i]);
+            } catch (const std::runtime_error&) {
+                // A banner must still praise; the English word stands in.
+            }
+        }
+        words.push_back(word);
+    }
+    return words;
+}
+
+void UIColumnComplete::awake() { messages = TranslatedMessages(); }
+
+void UIColumnComplete::start() {
+    ColumnCompleteAnimState = engine::Animator::StringToHash(kAnimState);
+    if (CompleteAnimator) CompleteAnimator->speed = 0;
+}
+
+void UIColumnComplete::update() {
+    if (CompleteAnimator) animEnded = CompleteAnimator->GetCurrentAnimatorStateInfo(0).normalizedTime > 1;
+}
+
+void UIColumnComplete::SetEnabled(bool enabled) {
+    messages = TranslatedMessages();
+    if (CompleteAnimator) CompleteAnimator->setEnabled(enabled);
+    if (!enabled) {
+        if (CompleteAnimator) {
+            CompleteAnimator->speed = 0;
+            CompleteAnimator->Play(ColumnCompleteAnimState, 0, 0);
+        }
+    } else if (!graphics || !graphics->activeSelf()) {
+        int index = engine::Random::range(0, static_cast<int>(messages.size()));
+        if (completedText) completedText->text = messages[index];
+        animEnded = false;
+        if (CompleteAnimator) {
+            CompleteAnimator->Play(ColumnCompleteAnimState, 0, 0);
+            CompleteAnimator->speed = 1;
+        }
+    }
+    if (graphics) graphics->setActive(enabled);
+}

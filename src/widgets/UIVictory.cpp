@@ -1,0 +1,29 @@
+#include "widgets/UIVictory.h"
+
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "play/PlayControl.h"
+#include "shell/GameControl.h"
+
+void UIVictory::setActive(bool active) {
+    if (gradient) gradient->setEnabled(active);
+    gameObject().setActive(active);
+}
+
+void UIVictory::setTexts(const std::string& titleText, const std::string& bodyText) {
+    if (title) title->text = titleText;
+    if (description) description->text = bodyText;
+}
+
+void UIVictory::initialize(const std::string& titleText, const std::string& bodyText) {
+    setTexts(titleText, bodyText);
+    setActive(true);
+}
+
+void UIVictory::nextLevel() {
+    if (GameControl::me && GameControl::me->playControl) GameControl::me->playControl->UI_LoadNextLevel();
+}
+
+void UIVictory::goBack() {
+    if (GameControl::me && GameControl::me->playControl) GameControl::me->playControl->UI_GoBack();
+}

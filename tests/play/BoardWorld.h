@@ -1,0 +1,405 @@
+// A headless board for the play and widget tests: the game controller with its
+// pack list, switcher and progress holder, a language table, the event system
+// and the board screen built as the game builds it — 16 cards named "0".."15"
+// in 4 columns of 4 (card prefab), headers, praise banners, the hint, refill
+// and victory panels, and the parent of a floating card. Pointer input goes
+// through the engine's queue, as a back end sends it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/PlayerData.h"
+#include "images/AsyncPreloaderHackfix.h"
+#include "images/ImageManager.h"
+#include "levels/LevelsLoader.h"
+#include "localization/LanguageManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/backend/null/NullRenderer.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/media/Media.h"
+#include "platform/store/Storage.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/GridLayoutGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "play/PlayControl.h"
+#include "puzzle/Level.h"
+#include "puzzle/LevelPack.h"
+#include "shell/CanvasViewId.h"
+#include "shell/GameControl.h"
+#include "shell/ViewsControl.h"
+#include "store/TempDir.h"
+#include "widgets/CardPrefab.h"
+#include "widgets/DragUIPassive.h"
+#include "widgets/UICard.h"
+#include "widgets/UIColHeader.h"
+#include "widgets/UIColumnComplete.h"
+#include "widgets/UIHintsBuyMore.h"
+#include "widgets/UIHintsMenu.h"
+#include "widgets/UIVictory.h"
+
+namespace boardtest {
+
+using namespace engine;
+using Names = std::vector<std::string>;
+
+inline const std::map<std::string, std::string>& englishTable() {
+    static const std::map<std::string, std::string> table{
+        {"fruit", "Fruit"},
+        {"tools", "Tools"},
+        {"animals", "Animals"},
+        {"colours", "Colours"},
+        {"varnox", "Odd ones out"},
+        {"great", "GREAT!"},
+        {"good_work", "GOOD WORK!"},
+        {"nicely_done", "NICELY DONE!"},
+        {"column_complete", "COLUMN COMPLETE!"},
+        {"well_done", "WELL DONE!"},
+        {"very_good", "VERY GOOD!"},
+        {"congrat", "Congratulations!"},
+        {"complete_level", "You solved level %levelnumber%!"},
+        {"packwon", "Pack complete!"},
+        {"complete_pack", "You finished the %levelpack% pack!"},
+        {"gamewon", "You beat the game!"},
+        {"complete_game", "All three main packs solved."},
+        {"hint_alone", "Its partners are already in its column."},
+        {"winter", "Winter"},
+    };
+    return table;
+}
+
+inline std::string tableText(const std::map<std::string, std::string>& table) {
+    std::string text;
+    for (const auto& [key, value] : table) text += key + "=" + value + "\n";
+    return text;
+}
+
+// Groups of a 4 x 4 level: "a0".."a3", "b0".., "c0".., "d0"..
+inline Names group(char letter) {
+    Names names;
+    for (int i = 0; i < 4; ++i) names.push_back(std::string(1, letter) + std::to_string(i));
+    return names;
+}
+
+inline const Names kHeaders{"fruit", "tools", "animals", "colours"};
+
+inline Level makeLevel(int id, Difficulty difficulty, const Names& headers = kHeaders,
+                       const std::vector<Names>& groups = {group('a'), group('b'), group('c'), group('d')}) {
+    Level level;
+    level.id = id;
+    level.rows = 4;
+    level.columns = 4;
+    level.difficulty = difficulty;
+    for (const Names& g : groups) level.solutionColumns.emplace_back(g);
+    level.headers = headers;
+    level.initLevel();
+    return level;
+}
+
+inline LevelPack makePack(int id, const std::string& name, Difficulty difficulty, int levels) {
+    LevelPack pack;
+    pack.id = id;
+    pack.name = name;
+    pack.difficulty = difficulty;
+    pack.no_levels = levels;
+    for (int i = 0; i < levels; ++i) pack.levels.push_back(makeLevel(i + 1, difficulty));
+    return pack;
+}
+
+struct BoardOptions {
+    // Packs by position; the default is one easy pack of 3 levels.
+    std::vector<LevelPack> packs;
+    std::map<std::string, std::string> translations = englishTable();
+};
+
+class BoardWorld {
+public:
+    static constexpr float kCell = 230;
+    static constexpr float kSpacing = 20;
+    static constexpr float kColumnStep = 255;
+    static constexpr float kColumnLeft = 40;
+    static constexpr float kColumnBottom = 300;
+
+    explicit BoardWorld(BoardOptions options = {}) : storage_(Paths{dir.path(), dir.path(), dir.path()}) {
+        Log::setEcho(false);
+        Media::setRenderer(&renderer);
+        engine.screen().width = 540;
+        engine.screen().height = 960;
+        Canvas::updateScreen(engine.screen());
+        std::string table = tableText(options.translations);
+        LanguageManager::sources().loadText = [table](const std::string& name) -> std::optional<std::string> {
+            if (name == LanguageManager::kResourcePrefix || name == LanguageManager::kFallbackResource) return table;
+            return std::nullopt;
+        };
+        engine.buildScene([&] { build(); });
+        frame();
+        if (options.packs.empty()) options.packs.push_back(makePack(0, "Easy", Difficulty::easy, 3));
+        loader->LevelPacks = std::move(options.packs);
+        game->OnLevelsLoaded();
+        frame();
+    }
+    ~BoardWorld() {
+        Log::setEcho(true);
+        LanguageManager::resetSources();
+        Media::setRenderer(nullptr);
+    }
+    BoardWorld(const BoardWorld&) = delete;
+    BoardWorld& operator=(const BoardWorld&) = delete;
+
+    // Loads level `levelnum` of pack `packnum` as a level button does.
+    // The cards' intro drops are played out.
+    Level& load(int packnum = 0, int levelnum = 0) {
+        views->packnum = packnum;
+        views->levelnum = levelnum;
+        play->LoadLevel(true);
+        wait(1.1f);
+        return *play->currentLevel;
+    }
+
+    // Puts the board into a chosen arrangement (column after column) and
+    // shows it on the widgets, as a deal would.
+    void arrange(const std::vector<Names>& boardColumns) {
+        Level& level = *play->currentLevel;
+        level.CurrentState.clear();
+        for (const Names& column : boardColumns)
+            level.CurrentState.insert(level.CurrentState.end(), column.begin(), column.end());
+        for (std::size_t i = 0; i < level.CurrentState.size(); ++i) play->cardsList[i]->setCardText(level.CurrentState[i]);
+        play->UpdateViewModel(false);
+        frame();
+    }
+
+    // As arrange, and the columns that hold their own group count as solved
+    // (locked, banner shown), as if earlier swaps had solved them.
+    void arrangeWithSolvedColumns(const std::vector<Names>& boardColumns) {
+        arrange(boardColumns);
+        Level& level = *play->currentLevel;
+        for (int c = 0; c < level.columns; ++c) level.CurrentSolved[c] = level.checkSolvedColumn(c);
+        level.UpdateLockList();
+        play->UpdateViewModel(false);
+        frame();
+    }
+
+    // Wins the level on the board with one last drag (c3 and d3 change places).
+    void winWithLastSwap() {
+        arrangeWithSolvedColumns({group('a'), group('b'), {"c0", "c1", "c2", "d3"}, {"d0", "d1", "d2", "c3"}});
+        drag(11, 15);
+    }
+
+    // The words shown by the card widgets, in board order.
+    Names shownWords() const {
+        Names words;
+        for (const Ref<UICard>& card : play->cardsList) words.push_back(card ? card->cardText->text : "<none>");
+        return words;
+    }
+
+    // Registers a picture for each name in the sprite registry, as the
+    // preloaded base atlas serves them.
+    void addPictures(const Names& names) {
+        std::vector<SpritePtr> sprites;
+        for (const std::string& n : names) {
+            std::vector<std::uint8_t> pixels(4 * 4 * 4, 255);
+            sprites.push_back(Sprite::whole(renderer.createTexture(4, 4, pixels.data()), n));
+        }
+        preloader->atlas = std::make_shared<SpriteAtlas>("ImgBasePack", 4, sprites);
+        auto base = std::make_shared<AtlasLoader>("", AtlasLoader::kPreloadedAtlas);
+        base->sprites.resize(sprites.size());
+        images->SpriteLoaders.clear();
+        for (std::size_t i = 0; i < names.size(); ++i)
+            images->SpriteLoaders.emplace_back(names[i], base, static_cast<int>(i));
+    }
+
+    // Centre of board position p in world units, as the grid lays it out.
+    static Vec2 slot(int p) {
+        int column = p / 4, row = p % 4;
+        float top = kColumnBottom + 4 * kCell + 3 * kSpacing;
+        return {kColumnLeft + column * kColumnStep + kCell / 2, top - row * (kCell + kSpacing) - kCell / 2};
+    }
+
+    Vec2 px(Vec2 world) { return engine.screen().worldToScreen({world.x, world.y, 0}).xy(); }
+    void pointer(PointerEvent::Type type, Vec2 world, int id = 0, PointerSource source = PointerSource::Mouse) {
+        PointerEvent e;
+        e.type = type;
+        e.position = px(world);
+        e.id = id;
+        e.source = source;
+        engine.input().push(e);
+        frame();
+    }
+    // Drags the card at board position `from` with the mouse and lets go at `to`:
+    // the press, a move past the drag threshold, moves to the target, the release.
+    void drag(int from, Vec2 to) {
+        Vec2 start = slot(from);
+        pointer(PointerEvent::Type::Down, start);
+        pointer(PointerEvent::Type::Move, start + Vec2{40, 0});
+        pointer(PointerEvent::Type::Move, (start + to) * 0.5f);
+        pointer(PointerEvent::Type::Move, to);
+        pointer(PointerEvent::Type::Up, to);
+    }
+    void drag(int from, int to) { drag(from, slot(to)); }
+
+    void frame(float dt = 1.0f / 60) { engine.tick(dt); }
+    void wait(float seconds, float dt = 0.1f) {
+        for (float t = 0; t < seconds - 1e-4f; t += dt) frame(dt);
+    }
+
+    TempDir dir;
+    Storage storage_;
+    NullRenderer renderer;
+    Engine engine;
+
+    GameControl* game = nullptr;
+    ViewsControl* views = nullptr;
+    LevelsLoader* loader = nullptr;
+    PlayerData* playerData = nullptr;
+    PlayControl* play = nullptr;
+    ImageManager* images = nullptr;
+    AsyncPreloaderHackfix* preloader = nullptr;
+    GameObject* loadingScreen = nullptr;
+    GameObject* board = nullptr;
+    GameObject* pauseScreen = nullptr;
+    std::vector<GameObject*> columns;
+    UIHintsMenu* hints = nullptr;
+    UIHintsBuyMore* refill = nullptr;
+    UIVictory* victory = nullptr;
+    Text* hintsLabel = nullptr;
+    Text* levelLabel = nullptr;
+    Button* sideNext = nullptr;
+
+private:
+    static GameObject& box(GameObject& parent, const std::string& name, Rect r) {
+        GameObject& o = GameObject::create(name, &parent);
+        RectTransform& t = o.rect();
+        t.anchorMin = t.anchorMax = {0, 0};
+        t.pivot = {0, 0};
+        t.anchoredPosition = {r.x, r.y};
+        t.sizeDelta = {r.w, r.h};
+        return o;
+    }
+    static Text& label(GameObject& parent, const std::string& name, Rect r) {
+        return box(parent, name, r).addComponent<Text>();
+    }
+
+    static AnimationClipPtr bannerClip() {
+        auto clip = std::make_shared<AnimationClip>();
+        clip->name = "ColumnComplete";
+        clip->length = 1;
+        clip->tracks.push_back({"", AnimationTrack::Property::Scale, {{0, {0.2f, 0.2f, 1}}, {0.3f, {1, 1, 1}}}});
+        return clip;
+    }
+
+    void build() {
+        GameObject& language = GameObject::create("LanguageManager");
+        language.addComponent<LanguageManager>();
+        GameObject::create("EventSystem").addComponent<EventSystem>();
+
+        GameObject& root = GameObject::create("Game");
+        game = &root.addComponent<GameControl>();
+        loader = &root.addComponent<LevelsLoader>();
+        views = &root.addComponent<ViewsControl>();
+        playerData = &root.addComponent<PlayerData>();
+        play = &root.addComponent<PlayControl>();
+        images = &GameObject::create("Images", &root).addComponent<ImageManager>();
+        GameObject& preloading = GameObject::create("Preloader");
+        preloader = &preloading.addComponent<AsyncPreloaderHackfix>();
+        loadingScreen = &GameObject::create("LoadingScreen");
+        loadingScreen->addComponent<Canvas>();
+        preloader->Loadingscreen = loadingScreen;
+        game->levelsLoader = loader;
+        game->viewsControl = views;
+        game->playerData = playerData;
+        game->playControl = play;
+
+        for (int v = 0; v <= static_cast<int>(GameView::LanguageSelect); ++v) {
+            GameObject& screen = GameObject::create("Screen" + std::to_string(v));
+            screen.addComponent<Canvas>();
+            CanvasViewId& id = screen.addComponent<CanvasViewId>();
+            id.gameView = static_cast<GameView>(v);
+            views->Views.emplace_back(&id);
+            screen.setActive(v == static_cast<int>(GameView::PlayGame));
+        }
+        views->_lastView = views->currentView = GameView::PlayGame;
+        board = &views->Views[static_cast<int>(GameView::PlayGame)]->gameObject();
+        pauseScreen = &views->Views[static_cast<int>(GameView::Pause)]->gameObject();
+        buildBoard(*board);
+    }
+
+    void buildBoard(GameObject& screen) {
+        for (int c = 0; c < 4; ++c) {
+            GameObject& column = box(screen, "Column" + std::to_string(c),
+                                     {kColumnLeft + c * kColumnStep, kColumnBottom, kCell, 4 * kCell + 3 * kSpacing});
+            GridLayoutGroup& grid = column.addComponent<GridLayoutGroup>();
+            grid.cellSize = {kCell, kCell};
+            grid.spacing = {0, kSpacing};
+            grid.constraintCount = 1;
+            columns.push_back(&column);
+            for (int r = 0; r < 4; ++r) play->cardsList.emplace_back(&MakeCard(column, std::to_string(c * 4 + r)));
+
+            Text& headerText = label(screen, "Header" + std::to_string(c),
+                                     {kColumnLeft + c * kColumnStep, kColumnBottom + 1000, kCell, 80});
+            UIColHeader& header = headerText.gameObject().addComponent<UIColHeader>();
+            header.headerText = &headerText;
+            play->headerList.emplace_back(&header);
+
+            GameObject& bannerObject = box(screen, "Banner" + std::to_string(c),
+                                           {kColumnLeft + c * kColumnStep, kColumnBottom + 400, kCell, 120});
+            GameObject& graphics = box(bannerObject, "graphics", {0, 0, kCell, 120});
+            Text& praise = graphics.addComponent<Text>();
+            UIColumnComplete& banner = bannerObject.addComponent<UIColumnComplete>();
+            banner.graphics = &graphics;
+            banner.completedText = &praise;
+            Animator& animator = bannerObject.addComponent<Animator>();
+            animator.addState(UIColumnComplete::kAnimState, bannerClip());
+            banner.CompleteAnimator = &animator;
+            graphics.setActive(false);
+            play->ColumnComplete.emplace_back(&banner);
+        }
+
+        hintsLabel = &label(screen, "HintsRemaining", {40, 100, 200, 80});
+        levelLabel = &label(screen, "LevelText", {300, 100, 200, 80});
+        play->hintsRemaining = hintsLabel;
+        play->levelText = levelLabel;
+        GameObject& side = box(screen, "SideNext", {800, 100, 200, 100});
+        side.addComponent<Image>();
+        sideNext = &side.addComponent<Button>();
+        play->btnSideNextLevel = sideNext;
+
+        GameObject& hintPanel = box(screen, "HintPanel", {0, 0, 1080, 1920});
+        hints = &hintPanel.addComponent<UIHintsMenu>();
+        hints->gradient = &hintPanel.addComponent<Image>();
+        CardStyle hintStyle;
+        hintStyle.draggable = false;
+        hints->hint1 = &MakeCard(hintPanel, "hint1", hintStyle);
+        hints->hint2 = &MakeCard(hintPanel, "hint2", hintStyle);
+        hints->message = &label(hintPanel, "message", {100, 400, 880, 200});
+        play->hintsMenu = hints;
+
+        GameObject& refillPanel = box(screen, "RefillPanel", {0, 0, 1080, 1920});
+        refill = &refillPanel.addComponent<UIHintsBuyMore>();
+        refill->gradient = &refillPanel.addComponent<Image>();
+        play->hintsBuyMore = refill;
+
+        GameObject& victoryPanel = box(screen, "VictoryPanel", {0, 0, 1080, 1920});
+        victory = &victoryPanel.addComponent<UIVictory>();
+        victory->gradient = &victoryPanel.addComponent<Image>();
+        victory->title = &label(victoryPanel, "title", {100, 1200, 880, 150});
+        victory->description = &label(victoryPanel, "description", {100, 900, 880, 250});
+        victory->NextLevelButton = &box(victoryPanel, "NextLevel", {600, 400, 300, 120});
+        play->victoryMenu = victory;
+
+        play->cloneParent = &box(screen, "CloneParent", {0, 0, 1080, 1920});
+        play->emptySprite = nullptr;
+    }
+};
+
+}  // namespace boardtest

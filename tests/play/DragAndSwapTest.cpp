@@ -1,0 +1,203 @@
+// Dragging cards on the board with real pointer events: the drop target, the
+// swap of widgets and board positions, locked cards, and solved columns.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "play/BoardWorld.h"
+
+using namespace boardtest;
+
+namespace {
+
+// Every widget shows its board position and sits in that position's place on screen.
+void expectWidgetsInStep(const BoardWorld& w) {
+    const Level& level = *w.play->currentLevel;
+    ASSERT_EQ(w.play->cardsList.size(), level.CurrentState.size());
+    for (std::size_t i = 0; i < level.CurrentState.size(); ++i) {
+        const UICard& card = *w.play->cardsList[i];
+        SCOPED_TRACE("position " + std::to_string(i));
+        EXPECT_EQ(card.cardText->text, level.CurrentState[i]);
+        EXPECT_EQ(card.gameObject().name(), std::to_string(i));
+        EXPECT_EQ(card.gameObject().parent(), w.columns[i / 4]);
+        EXPECT_EQ(card.gameObject().siblingIndex(), static_cast<int>(i % 4));
+        EXPECT_EQ(card.gameObject().worldPosition().xy(), BoardWorld::slot(static_cast<int>(i)));
+    }
+}
+
+bool isLocked(const BoardWorld& w, int p) {
+    const auto& locked = w.play->currentLevel->LockedList;
+    return std::find(locked.begin(), locked.end(), p) != locked.end();
+}
+
+// An easy board with nothing solved: column 0 holds its three pre-locked
+// cards and a stranger; positions 0, 1, 2, 4, 5 are locked.
+const std::vector<Names> kEasyBoard = {
+    {"a0", "a1", "a2", "b2"},
+    {"b0", "b1", "c0", "d0"},
+    {"a3", "c1", "c2", "d1"},
+    {"b3", "c3", "d2", "d3"},
+};
+
+}  // namespace
+
+TEST(DragAndSwap, LoadingShowsEveryBoardPositionOnItsWidget) {
+    BoardWorld w;
+    Level& level = w.load();
+    expectWidgetsInStep(w);
+    EXPECT_EQ(w.levelLabel->text, std::to_string(level.id));
+    EXPECT_EQ(w.play->cardsLocked.size(), level.LockedList.size());
+    EXPECT_EQ(w.play->cardsMoveable.size(), 16 - level.LockedList.size());
+    for (int p = 0; p < 16; ++p) EXPECT_EQ(w.play->cardsList[p]->frame->enabled(), isLocked(w, p)) << p;
+}
+
+TEST(DragAndSwap, ReleasingOnACardSwapsTheTwoAndKeepsWidgetsInStep) {
+    BoardWorld w;
+    w.load();
+    w.arrange(kEasyBoard);
+    Names before = w.play->currentLevel->CurrentState;
+
+    w.drag(3, 6);
+
+    Names after = before;
+    std::swap(after[3], after[6]);
+    EXPECT_EQ(w.play->currentLevel->CurrentState, after);
+    expectWidgetsInStep(w);
+    EXPECT_FALSE(w.play->lastDragged);
+    EXPECT_EQ(w.engine.findObjectsOfType<UICard>(true).size(), 18u) << "the floating card is gone";
+}
+
+TEST(DragAndSwap, DuringADragTheGridKeepsAnEmptyPlaceAndTheTargetIsGreen) {
+    BoardWorld w;
+    w.load();
+    w.arrange(kEasyBoard);
+    Vec2 start = BoardWorld::slot(3);
+    w.pointer(PointerEvent::Type::Down, start);
+    w.pointer(PointerEvent::Type::Move, start + Vec2{40, 0});
+    w.pointer(PointerEvent::Type::Move, BoardWorld::slot(7) + Vec2{10, 0});
+
+    ASSERT_TRUE(w.play->lastDragged);
+    UICard& floating = *w.play->lastDragged;
+    UICard& gridCopy = *w.play->lastSelected;
+    EXPECT_EQ(floating.gameObject().name(), "Clone!");
+    EXPECT_EQ(floating.gameObject().parent(), w.play->cloneParent.get());
+    EXPECT_EQ(w.play->cardsList[3].get(), &gridCopy);
+    EXPECT_FALSE(gridCopy.picture->gameObject().activeSelf());
+    EXPECT_FALSE(gridCopy.cardText->gameObject().activeSelf());
+    EXPECT_EQ(floating.cardText->color, w.play->colorUICardDragged);
+    EXPECT_EQ(w.play->lastClosest, w.play->cardsList[7]);
+    EXPECT_EQ(w.play->cardsList[7]->cardText->color, w.play->colorUICardSwitch);
+    // The drag began 40 units right of the card's centre; the card stays that far left of the pointer.
+    Vec2 pointerAt = BoardWorld::slot(7) + Vec2{10, 0};
+    Vec2 expected = pointerAt - Vec2{40, 0};
+    EXPECT_EQ(floating.gameObject().worldPosition().xy(), expected);
+
+    w.pointer(PointerEvent::Type::Up, BoardWorld::slot(7) + Vec2{10, 0});
+    EXPECT_EQ(w.play->cardsList[7]->cardText->text, "b2");
+    for (const Ref<UICard>& card : w.play->cardsList) EXPECT_EQ(card->cardText->color, w.play->colorUICardNormal);
+}
+
+TEST(DragAndSwap, ADragOnALockedCardIsCancelledAndNothingMoves) {
+    BoardWorld w;
+    w.load();
+    w.arrange(kEasyBoard);
+    Names before = w.play->currentLevel->CurrentState;
+    ASSERT_TRUE(isLocked(w, 0));
+
+    Vec2 start = BoardWorld::slot(0);
+    w.pointer(PointerEvent::Type::Down, start);
+    w.pointer(PointerEvent::Type::Move, start + Vec2{40, 0});
+    EXPECT_FALSE(w.play->lastDragged) << "cancelled on the drag's first frame";
+    w.pointer(PointerEvent::Type::Move, BoardWorld::slot(7));
+    w.pointer(PointerEvent::Type::Up, BoardWorld::slot(7));
+
+    EXPECT_EQ(w.play->currentLevel->CurrentState, before);
+    expectWidgetsInStep(w);
+    EXPECT_TRUE(w.play->cardsList[0]->picture->gameObject().activeSelf()) << "the grid copy is shown again";
+    EXPECT_EQ(w.engine.findObjectsOfType<UICard>(true).size(), 18u);
+}
+
+TEST(DragAndSwap, TheDropTargetIsTheNearestMovableCard) {
+    struct Case {
+        const char* what;
+        int from;
+        Vec2 releaseAt;
+        int expectedTarget;
+    };
+    Vec2 between6and7 = (BoardWorld::slot(6) + BoardWorld::slot(7)) * 0.5f;
+    Vec2 overLocked5 = BoardWorld::slot(5) + Vec2{0, 10};
+    const Case cases[] = {
+        {"far away from every card", 3, {1060, 1900}, 12},
+        {"a tie goes to the earlier board position", 15, between6and7, 6},
+        {"over a locked card, the nearest movable one", 15, overLocked5, 6},
+        {"the dragged card's own place is no candidate", 6, BoardWorld::slot(6), 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BoardWorld w;
+        w.load();
+        w.arrange(kEasyBoard);
+        Names expected = w.play->currentLevel->CurrentState;
+        std::swap(expected[c.from], expected[c.expectedTarget]);
+        w.drag(c.from, c.releaseAt);
+        EXPECT_EQ(w.play->currentLevel->CurrentState, expected);
+        expectWidgetsInStep(w);
+    }
+}
+
+TEST(DragAndSwap, ASolvingSwapLocksTheColumnAndShowsItsBannerOnce) {
+    BoardWorld w;
+    w.load();
+    w.arrange(kEasyBoard);
+
+    w.drag(3, 8);  // a3 into column 0
+
+    Level& level = *w.play->currentLevel;
+    ASSERT_TRUE(level.CurrentSolved[0]);
+    for (int p = 0; p < 4; ++p) {
+        EXPECT_TRUE(isLocked(w, p)) << p;
+        EXPECT_TRUE(w.play->cardsList[p]->frame->enabled()) << p;
+        EXPECT_TRUE(w.play->cardsList[p]->check->enabled()) << p;
+        EXPECT_NE(std::find(w.play->cardsLocked.begin(), w.play->cardsLocked.end(), w.play->cardsList[p]),
+                  w.play->cardsLocked.end());
+        EXPECT_EQ(std::find(w.play->cardsMoveable.begin(), w.play->cardsMoveable.end(), w.play->cardsList[p]),
+                  w.play->cardsMoveable.end());
+    }
+    UIColumnComplete& banner = *w.play->ColumnComplete[0];
+    EXPECT_TRUE(banner.graphics->activeSelf());
+    std::string praise = banner.completedText->text;
+    EXPECT_NE(std::find(UIColumnComplete::messages.begin(), UIColumnComplete::messages.end(), praise),
+              UIColumnComplete::messages.end());
+    EXPECT_FALSE(w.play->ColumnComplete[1]->graphics->activeSelf());
+
+    // A later swap elsewhere re-reports column 0 solved: its banner goes on as it was.
+    w.drag(15, 14);
+    EXPECT_EQ(banner.completedText->text, praise);
+
+    // A card of the solved column cannot be dragged any more, and is never a target.
+    Names before = level.CurrentState;
+    w.drag(3, 7);
+    EXPECT_EQ(level.CurrentState, before);
+    w.drag(7, 3);
+    EXPECT_NE(level.CurrentState[3], before[7]);
+    EXPECT_EQ(level.CurrentState[3], "a3");
+}
+
+TEST(DragAndSwap, AHintCancelsADragInProgress) {
+    BoardWorld w;
+    w.load();
+    w.arrange(kEasyBoard);
+    Names before = w.play->currentLevel->CurrentState;
+    Vec2 start = BoardWorld::slot(3);
+    w.pointer(PointerEvent::Type::Down, start);
+    w.pointer(PointerEvent::Type::Move, start + Vec2{40, 0});
+    ASSERT_TRUE(w.play->lastDragged);
+
+    w.play->UI_HintsActivate();
+    w.frame();
+    w.pointer(PointerEvent::Type::Up, BoardWorld::slot(7));
+
+    EXPECT_FALSE(w.play->lastDragged);
+    EXPECT_EQ(w.play->currentLevel->CurrentState, before);
+    expectWidgetsInStep(w);
+}

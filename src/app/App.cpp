@@ -128,9 +128,12 @@ bool App::openBackEnd() {
         screen.width = s.sdl->pixelWidth();
         screen.height = s.sdl->pixelHeight();
         screen.dpi = s.sdl->dpi();
-        engine::Log::info("window " + std::to_string(screen.width) + "x" + std::to_string(screen.height) +
-                          " pixels, drawn by " + s.sdl->rendererName() + " on " + s.sdl->videoDriverName() +
-                          ", sound " + s.sdl->audioDriverName());
+        std::string size = std::to_string(screen.width) + "x" + std::to_string(screen.height) + " pixels";
+        if (s.sdl->hasWindow())
+            engine::Log::info("window " + size + ", drawn by " + s.sdl->rendererName() + " on " +
+                              s.sdl->videoDriverName() + ", sound " + s.sdl->audioDriverName());
+        else
+            engine::Log::info("drawing " + size + " into memory");
     } else {
         screen.width = options_.windowWidth;
         screen.height = options_.windowHeight;

@@ -113,6 +113,21 @@ TEST(SdlRenderer, TexturesAreTintedAndTranslucentFillsBlend) {
     EXPECT_EQ(r->loadTexture("/nonexistent/picture.png"), nullptr);
 }
 
+TEST(SdlRenderer, NineSlicePiecesMeetWithoutGaps) {
+    auto r = offscreen();
+    std::vector<std::uint8_t> white(12 * 12 * 4, 255);
+    TexturePtr t = r->createTexture(12, 12, white.data());
+    r->beginFrame(Color{0, 0, 0, 1});
+    r->drawNineSlice(*t, {0, 0, 12, 12}, {4, 4, 4, 4}, 0.7f, {10.6f, 10.3f, 50.7f, 40.6f}, Color::white());
+    r->endFrame();
+    Pixels p = screen(*r);
+    int gaps = 0;
+    for (int y = 12; y < 50; ++y)
+        for (int x = 12; x < 60; ++x)
+            if (p.at(x, y)[0] != 255) ++gaps;
+    EXPECT_EQ(gaps, 0);
+}
+
 TEST(SdlRenderer, TextIsMeasuredAndDrawnInItsColour) {
     auto r = offscreen(400, 100);
     Vec2 small = r->measureText(Font::defaultFont(), 20, "Brücke");

@@ -132,10 +132,6 @@ TexturePtr SdlRenderer::textureFrom(SDL_Surface* surface, const std::string& wha
     return std::make_shared<SdlTexture>(t, surface->w, surface->h, alive_);
 }
 
-SDL_FRect SdlRenderer::toSdl(const Rect& r) const {
-    return {r.x, float(outH_) - (r.y + r.h), r.w, r.h};
-}
-
 SDL_Rect SdlRenderer::toSdlPixels(const Rect& r) const {
     int x0 = int(std::lround(r.x)), x1 = int(std::lround(r.x + r.w));
     int top = int(std::lround(float(outH_) - (r.y + r.h))), bottom = int(std::lround(float(outH_) - r.y));
@@ -279,9 +275,12 @@ void SdlRenderer::textureNow(const Texture& texture, const PixelRect& source, co
     auto* t = dynamic_cast<const SdlTexture*>(&texture);
     if (!t) return;
     SDL_Rect src{source.x, source.y, source.w, source.h};
-    SDL_FRect dst = toSdl(dest);
+    // Edges rounded, not origin and size apart: pieces that meet (a
+    // nine-slice) stay joined, where SDL's software renderer would leave gaps.
+    SDL_Rect dst = toSdlPixels(dest);
+    if (dst.w <= 0 || dst.h <= 0) return;
     setColor(t->handle(), tint);
-    SDL_RenderCopyF(renderer_, t->handle(), &src, &dst);
+    SDL_RenderCopy(renderer_, t->handle(), &src, &dst);
 }
 
 SDL_Texture* SdlRenderer::disc(int radius) {
@@ -353,9 +352,9 @@ void SdlRenderer::emojiNow(const std::string& utf8, const Rect& dest, Color tint
     float scale = std::min(dest.w / float(r.width), dest.h / float(r.height));
     float w = float(r.width) * scale, h = float(r.height) * scale;
     Rect fitted{dest.x + (dest.w - w) / 2, dest.y + (dest.h - h) / 2, w, h};
-    SDL_FRect d = toSdl(fitted);
+    SDL_Rect d = toSdlPixels(fitted);
     setColor(r.texture, tint);
-    SDL_RenderCopyF(renderer_, r.texture, nullptr, &d);
+    SDL_RenderCopy(renderer_, r.texture, nullptr, &d);
 }
 
 void SdlRenderer::repaint() {

@@ -66,7 +66,6 @@ protected:
 
 private:
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target);
-    SDL_FRect toSdl(const Rect& r) const;
     SDL_Rect toSdlPixels(const Rect& r) const;
     void setColor(SDL_Texture* texture, Color tint);
     SDL_Texture* disc(int radius);

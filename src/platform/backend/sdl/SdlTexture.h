@@ -1,6 +1,6 @@
-// A texture that lives in an SDL renderer. It frees itself with the renderer
-// gone or not: the renderer outlives every texture it hands out only if the
-// game lets go of its sprites first, so a texture checks before it frees.
+// A texture that lives in an SDL renderer. SDL frees every texture with its
+// renderer, so a texture that outlives its renderer (a sprite the game still
+// holds at quit) must not free itself again: it checks the renderer's flag.
 #pragma once
 
 #include <SDL.h>

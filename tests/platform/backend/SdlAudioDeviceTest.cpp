@@ -1,0 +1,118 @@
+// The mixer device on SDL's dummy and missing drivers: no sound card needed.
+#include "platform/backend/sdl/SdlAudioDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/Log.h"
+
+using namespace engine;
+using engine::sdl::SdlAudioDevice;
+
+namespace {
+
+// A mono 16-bit tone of `seconds` at 22050 Hz.
+std::string writeTone(const std::string& name, float seconds) {
+    std::string path = (std::filesystem::temp_directory_path() / name).string();
+    const int rate = 22050;
+    const std::uint32_t samples = static_cast<std::uint32_t>(seconds * rate);
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + samples * 2);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(samples * 2);
+    for (std::uint32_t i = 0; i < samples; ++i) u16(static_cast<std::uint16_t>(std::int16_t(8000 * std::sin(i * 0.1))));
+    return path;
+}
+
+class AudioDriver {
+public:
+    explicit AudioDriver(const char* name) {
+        if (const char* old = std::getenv("SDL_AUDIODRIVER")) saved_ = old;
+        setenv("SDL_AUDIODRIVER", name, 1);
+    }
+    ~AudioDriver() {
+        if (saved_.empty())
+            unsetenv("SDL_AUDIODRIVER");
+        else
+            setenv("SDL_AUDIODRIVER", saved_.c_str(), 1);
+    }
+
+private:
+    std::string saved_;
+};
+
+}  // namespace
+
+TEST(SdlAudioDevice, PlaysStopsAndForgetsEndedVoices) {
+    AudioDriver driver("dummy");
+    SdlAudioDevice device;
+    ASSERT_TRUE(device.isOpen());
+    EXPECT_EQ(device.driverName(), "dummy");
+
+    std::string path = writeTone("kindred-tone.wav", 2.0f);
+    AudioClipPtr clip = device.loadClip(path);
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->name(), "kindred-tone");
+    EXPECT_NEAR(clip->length(), 2.0f, 0.01f);
+
+    int first = device.play(*clip, 0.5f, false);
+    ASSERT_GE(first, 0);
+    EXPECT_TRUE(device.isPlaying(first));
+    device.setVolume(first, 2.0f);  // clamped, not an error
+    device.stop(first);
+    EXPECT_FALSE(device.isPlaying(first));
+
+    // A later play may take the same channel; the old voice stays ended.
+    int second = device.play(*clip, 1.0f, true);
+    ASSERT_GE(second, 0);
+    EXPECT_NE(second, first);
+    device.stop(first);
+    EXPECT_TRUE(device.isPlaying(second));
+    EXPECT_FALSE(device.isPlaying(-1));
+    EXPECT_FALSE(device.isPlaying(12345));
+    device.stop(12345);
+    device.setVolume(-1, 1);
+    device.stop(second);
+    EXPECT_FALSE(device.isPlaying(second));
+
+    LogCapture log;
+    EXPECT_EQ(device.loadClip("/nonexistent/sound.wav"), nullptr);
+    EXPECT_TRUE(log.contains("cannot load"));
+    std::filesystem::remove(path);
+}
+
+TEST(SdlAudioDevice, WithNoSoundDeviceTheGameGoesOnSilently) {
+    AudioDriver driver("no-such-driver");
+    LogCapture log;
+    SdlAudioDevice device;
+    EXPECT_FALSE(device.isOpen());
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.contains("no sound device"));
+
+    std::string path = writeTone("kindred-silent.wav", 0.1f);
+    AudioClipPtr clip = device.loadClip(path);
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->name(), "kindred-silent");
+    int voice = device.play(*clip, 1, false);
+    EXPECT_EQ(voice, -1);
+    EXPECT_FALSE(device.isPlaying(voice));
+    device.stop(voice);
+    device.setVolume(voice, 0.5f);
+    std::filesystem::remove(path);
+}

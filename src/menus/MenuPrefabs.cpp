@@ -1,0 +1,121 @@
+#include "menus/MenuPrefabs.h"
+
+#include <string>
+
+#include "menus/MenuArt.h"
+#include "menus/UILevelButton.h"
+#include "menus/UILevelButtonManager.h"
+#include "menus/UILevelPack.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+
+// Stretched over the parent's rect, less `inset` on each side, moved by `shift`.
+void Fill(GameObject& object, Vec2 inset = {0, 0}, Vec2 shift = {0, 0}) {
+    auto& r = object.rect();
+    r.anchorMin = {0, 0};
+    r.anchorMax = {1, 1};
+    r.pivot = {0.5f, 0.5f};
+    r.sizeDelta = {-2 * inset.x, -2 * inset.y};
+    r.anchoredPosition = shift;
+}
+
+// Stretched over a horizontal band of the parent, from `bottom` to `top` (fractions).
+void Band(GameObject& object, float bottom, float top, float sideInset) {
+    auto& r = object.rect();
+    r.anchorMin = {0, bottom};
+    r.anchorMax = {1, top};
+    r.pivot = {0.5f, 0.5f};
+    r.sizeDelta = {-2 * sideInset, 0};
+    r.anchoredPosition = {0, 0};
+}
+
+engine::Text& Label(GameObject& object, int size, Color color) {
+    auto& text = object.addComponent<engine::Text>();
+    text.font = engine::Font::bold();
+    text.fontSize = size;
+    text.color = color;
+    text.alignment = engine::TextAnchor::MiddleCenter;
+    text.wrap = false;
+    // Labels never catch the pointer: the press belongs to the button.
+    text.raycastTarget = false;
+    return text;
+}
+
+const Color kLockedLook = Color::rgb255(240, 240, 240);
+
+}  // namespace
+
+LevelButtonArt MakeLevelButtonArt(int pixels) {
+    return {MakeTileSprite(pixels, PlayableTileColors(), "levelNormal"),
+            MakeTileSprite(pixels, LockedTileColors(), "levelLocked")};
+}
+
+UILevelButton& MakeLevelButtonTemplate(GameObject* parent, const LevelButtonArt& art, Vec2 size) {
+    GameObject& root = GameObject::create("LevelButton", parent);
+    root.setActive(false);
+    root.rect().sizeDelta = size;
+
+    auto& tile = root.addComponent<engine::Image>();
+    tile.sprite = art.normal;
+    tile.preserveAspect = true;
+    // Without drawn art the tile is a plain rounded square.
+    tile.cornerRadius = size.y * 0.2f;
+    if (!art.normal) tile.color = Color::rgb255(94, 110, 240);
+
+    auto& button = root.addComponent<engine::Button>();
+    button.targetGraphic = &tile;
+    // The locked picture carries its own look; a faint shade is enough.
+    button.disabledColor = kLockedLook;
+
+    GameObject& number = GameObject::create("Number", &root);
+    // Centred on the tile's face, above its lip.
+    Fill(number, {size.x * 0.08f, size.y * 0.1f}, {0, size.y * 0.03f});
+    auto& label = Label(number, static_cast<int>(size.y * 0.42f), Color::white());
+    label.text = std::to_string(1);
+
+    auto& levelButton = root.addComponent<UILevelButton>();
+    levelButton.buttonText = &label;
+    levelButton.buttonGraphic = &tile;
+    levelButton.button = &button;
+    button.onClick.addListener(levelButton, &UILevelButton::OnClick);
+    return levelButton;
+}
+
+void SetUpLevelButtons(UILevelButtonManager& grid, GameObject& buttonTemplate, const LevelButtonArt& art) {
+    grid.levelButtonTemplate = &buttonTemplate;
+    grid.levelNormal = art.normal;
+    grid.levelLocked = art.locked;
+}
+
+UILevelPack& MakePackButton(GameObject& container, Vec2 size) {
+    GameObject& root = GameObject::create("PackButton", &container);
+    root.rect().sizeDelta = size;
+
+    auto& card = root.addComponent<engine::Image>();
+    card.color = Color::white();
+    card.cornerRadius = size.y * 0.22f;
+
+    auto& button = root.addComponent<engine::Button>();
+    button.targetGraphic = &card;
+
+    GameObject& name = GameObject::create("Name", &root);
+    Band(name, 0.42f, 0.95f, size.y * 0.2f);
+    auto& nameLabel = Label(name, static_cast<int>(size.y * 0.34f), Color::rgb255(38, 50, 56));
+
+    GameObject& difficulty = GameObject::create("Difficulty", &root);
+    Band(difficulty, 0.1f, 0.44f, size.y * 0.2f);
+    auto& difficultyLabel = Label(difficulty, static_cast<int>(size.y * 0.2f), Color::rgb255(120, 144, 156));
+
+    auto& pack = root.addComponent<UILevelPack>();
+    pack.packName = &nameLabel;
+    pack.difText = &difficultyLabel;
+    button.onClick.addListener(pack, &UILevelPack::onClick);
+    return pack;
+}

@@ -5,6 +5,7 @@
 #include "audio/GameSounds.h"
 #include "audio/MusicPlayer.h"
 #include "audio/SoundManager.h"
+#include "images/AsyncPreloaderHackfix.h"
 #include "levels/LevelsLoader.h"
 #include "localization/LanguageManager.h"
 #include "shell/GameControl.h"
@@ -55,14 +56,23 @@ void StartBoardMusic() {
     if (track) sound->PlayBackgroundMusic(track->clip, engine::Vec3{0, 0, 0});
 }
 
-engine::GameObject* LoadingScreen() { return nullptr; }
+engine::GameObject* LoadingScreen() {
+    AsyncPreloaderHackfix* preloader = AsyncPreloaderHackfix::instance.get();
+    return preloader ? preloader->Loadingscreen.get() : nullptr;
+}
 
 void ShowLoadingScreen(bool shown) {
     if (engine::GameObject* screen = LoadingScreen()) screen->setActive(shown);
 }
 
-engine::Component* LoadingScreenOwner() { return nullptr; }
+engine::Component* LoadingScreenOwner() {
+    AsyncPreloaderHackfix* preloader = AsyncPreloaderHackfix::instance.get();
+    if (!preloader || !preloader->gameObject().activeInHierarchy()) return nullptr;
+    return preloader;
+}
 
-void LoadLevelOnBoard() {}
+void LoadLevelOnBoard() {
+    // Nothing deals a level until the board's play controller is part of the game.
+}
 
 }  // namespace menus

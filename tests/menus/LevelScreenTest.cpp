@@ -156,6 +156,19 @@ TEST_F(LevelScreenTest, APlayableButtonStartsItsLevelWithTheBoardTrack) {
     EXPECT_TRUE(sound->BackgroundMusic->loop);
 }
 
+TEST_F(LevelScreenTest, TheLoadingScreenShowsUntilOneFrameAfterTheLevelIsStarted) {
+    build();
+    setPacks({MakePack("Classic", Difficulty::easy, 80, 10)});
+    show(GameView::LevelSelect);
+    tick();
+    ASSERT_TRUE(button(2).button->press());
+    EXPECT_TRUE(shown(GameView::PlayGame));
+    EXPECT_TRUE(loadingScreen->activeSelf());
+    // The level screen is gone by now; its button's sequence still finishes.
+    tick();
+    EXPECT_FALSE(loadingScreen->activeSelf());
+}
+
 TEST_F(LevelScreenTest, ALockedButtonCannotBePressed) {
     build();
     setPacks({MakePack("Classic", Difficulty::easy, 80, 3)});

@@ -1,6 +1,6 @@
 // The pack and level screens inside a small game scene: the controller with
 // its switcher and pack list, a language table, the sound manager with the
-// menu and board tracks, and four screens (main menu, packs, levels, board)
+// menu and board tracks, the preloader with the loading screen, and four screens (main menu, packs, levels, board)
 // built from the menus' own prefab makers, on the null back end.
 #pragma once
 
@@ -16,6 +16,7 @@
 #include "data/PlayerData.h"
 #include "data/SaveData.h"
 #include "data/TestStorage.h"
+#include "images/AsyncPreloaderHackfix.h"
 #include "levels/LevelsLoader.h"
 #include "localization/LanguageTestWorld.h"
 #include "menus/MenuPrefabs.h"
@@ -91,6 +92,10 @@ protected:
             buildPackScreen(*screens[1], packButtons);
             buildLevelScreen(*screens[2]);
             buildSound();
+            preloader = &engine::GameObject::create("Preloader").addComponent<AsyncPreloaderHackfix>();
+            loadingScreen = &engine::GameObject::create("Loading");
+            loadingScreen->setActive(false);
+            preloader->Loadingscreen = loadingScreen;
         });
         tick();
         // The loader found no pack files; the tests give the packs.
@@ -193,4 +198,6 @@ protected:
     LevelButtonArt art;
     Varnox::Utils::SoundManager* sound = nullptr;
     Varnox::Utils::MusicPlayer* music = nullptr;
+    AsyncPreloaderHackfix* preloader = nullptr;
+    engine::GameObject* loadingScreen = nullptr;
 };

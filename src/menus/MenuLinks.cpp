@@ -8,6 +8,7 @@
 #include "images/AsyncPreloaderHackfix.h"
 #include "levels/LevelsLoader.h"
 #include "localization/LanguageManager.h"
+#include "play/PlayControl.h"
 #include "shell/GameControl.h"
 #include "shell/ViewsControl.h"
 
@@ -72,7 +73,8 @@ engine::Component* LoadingScreenOwner() {
 }
 
 void LoadLevelOnBoard() {
-    // Nothing deals a level until the board's play controller is part of the game.
+    GameControl* control = GameControl::me.get();
+    if (control && control->playControl) control->playControl->LoadLevel(true);
 }
 
 }  // namespace menus

@@ -169,6 +169,40 @@ TEST_F(LevelScreenTest, TheLoadingScreenShowsUntilOneFrameAfterTheLevelIsStarted
     EXPECT_FALSE(loadingScreen->activeSelf());
 }
 
+TEST_F(LevelScreenTest, APressDealsTheLevelOnTheBoard) {
+    build();
+    control->playControl = board;
+    LevelPack pack = MakePack("Classic", Difficulty::easy, 80, 10);
+    pack.levels.resize(80);
+    setPacks({pack});
+    show(GameView::LevelSelect);
+    tick();
+    engine::LogCapture log;
+    ASSERT_TRUE(button(4).button->press());
+    EXPECT_EQ(board->currentLevel, &loader->LevelPacks[0].levels[4]);
+    EXPECT_TRUE(board->loadedLevel);
+    EXPECT_EQ(loadingProbe->shows, 1);
+    tick();
+    EXPECT_FALSE(loadingScreen->activeSelf());
+    EXPECT_EQ(log.errorCount(), 0);
+}
+
+TEST_F(LevelScreenTest, AFailedDealIsLoggedAndTheBoardStillShows) {
+    build();
+    control->playControl = board;
+    setPacks({MakePack("Classic", Difficulty::easy, 80, 10)});  // no level records
+    show(GameView::LevelSelect);
+    tick();
+    engine::LogCapture log;
+    ASSERT_TRUE(button(4).button->press());
+    EXPECT_EQ(log.errorCount(), 1);
+    EXPECT_TRUE(log.contains("LoadLevel failed"));
+    EXPECT_TRUE(shown(GameView::PlayGame));
+    tick();
+    EXPECT_FALSE(loadingScreen->activeSelf());
+    EXPECT_EQ(log.errorCount(), 1);
+}
+
 TEST_F(LevelScreenTest, ALockedButtonCannotBePressed) {
     build();
     setPacks({MakePack("Classic", Difficulty::easy, 80, 3)});

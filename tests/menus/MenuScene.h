@@ -26,6 +26,7 @@
 #include "menus/UILevelPack.h"
 #include "menus/UILevelPackManager.h"
 #include "menus/UISetGridHeight.h"
+#include "play/PlayControl.h"
 #include "platform/backend/null/NullAudioDevice.h"
 #include "platform/backend/null/NullRenderer.h"
 #include "platform/core/Engine.h"
@@ -46,6 +47,12 @@ inline LevelPack MakePack(const std::string& name, Difficulty difficulty, int le
     pack.no_levelsUnlocked = unlocked;
     return pack;
 }
+
+// Counts the showings of the object it is on.
+struct ShowProbe : engine::ComponentOf<ShowProbe> {
+    int shows = 0;
+    void onEnable() override { ++shows; }
+};
 
 class MenuScene : public ::testing::Test {
 protected:
@@ -89,12 +96,14 @@ protected:
                 screens.push_back(&root);
                 root.setActive(i == 0);
             }
+            board = &screens[3]->addComponent<PlayControl>();
             buildPackScreen(*screens[1], packButtons);
             buildLevelScreen(*screens[2]);
             buildSound();
             preloader = &engine::GameObject::create("Preloader").addComponent<AsyncPreloaderHackfix>();
             loadingScreen = &engine::GameObject::create("Loading");
             loadingScreen->setActive(false);
+            loadingProbe = &loadingScreen->addComponent<ShowProbe>();
             preloader->Loadingscreen = loadingScreen;
         });
         tick();
@@ -184,6 +193,8 @@ protected:
     engine::Engine engine;
 
     GameControl* control = nullptr;
+    // On the board screen; the controller reaches it only when a test sets playControl.
+    PlayControl* board = nullptr;
     ViewsControl* views = nullptr;
     LevelsLoader* loader = nullptr;
     std::vector<engine::GameObject*> screens;
@@ -200,4 +211,5 @@ protected:
     Varnox::Utils::MusicPlayer* music = nullptr;
     AsyncPreloaderHackfix* preloader = nullptr;
     engine::GameObject* loadingScreen = nullptr;
+    ShowProbe* loadingProbe = nullptr;
 };

@@ -97,21 +97,42 @@ void SetUpLevelButtons(UILevelButtonManager& grid, GameObject& buttonTemplate, c
 UILevelPack& MakePackButton(GameObject& container, Vec2 size) {
     GameObject& root = GameObject::create("PackButton", &container);
     root.rect().sizeDelta = size;
+    const float radius = size.y * 0.22f;
+    const float lip = size.y * 0.05f;
 
-    auto& card = root.addComponent<engine::Image>();
+    // The card stands on a darker lip, like the level tiles.
+    auto& base = root.addComponent<engine::Image>();
+    base.color = Color::rgb255(214, 204, 190);
+    base.cornerRadius = radius;
+
+    GameObject& face = GameObject::create("Face", &root);
+    face.rect().anchorMin = {0, 0};
+    face.rect().anchorMax = {1, 1};
+    face.rect().sizeDelta = {0, -lip};
+    face.rect().anchoredPosition = {0, lip / 2};
+    auto& card = face.addComponent<engine::Image>();
     card.color = Color::white();
-    card.cornerRadius = size.y * 0.22f;
+    card.cornerRadius = radius;
 
     auto& button = root.addComponent<engine::Button>();
     button.targetGraphic = &card;
 
-    GameObject& name = GameObject::create("Name", &root);
-    Band(name, 0.42f, 0.95f, size.y * 0.2f);
+    const float side = size.y * 0.3f;
+    GameObject& name = GameObject::create("Name", &face);
+    Band(name, 0.42f, 0.95f, side);
     auto& nameLabel = Label(name, static_cast<int>(size.y * 0.34f), Color::rgb255(38, 50, 56));
 
-    GameObject& difficulty = GameObject::create("Difficulty", &root);
-    Band(difficulty, 0.1f, 0.44f, size.y * 0.2f);
+    GameObject& difficulty = GameObject::create("Difficulty", &face);
+    Band(difficulty, 0.1f, 0.44f, side);
     auto& difficultyLabel = Label(difficulty, static_cast<int>(size.y * 0.2f), Color::rgb255(120, 144, 156));
+
+    // A chevron says the card opens something.
+    GameObject& chevron = GameObject::create("Chevron", &face);
+    chevron.rect().anchorMin = {1, 0};
+    chevron.rect().anchorMax = {1, 1};
+    chevron.rect().sizeDelta = {side, 0};
+    chevron.rect().anchoredPosition = {-side * 0.6f, 0};
+    Label(chevron, static_cast<int>(size.y * 0.4f), Color::rgb255(176, 190, 197)).text = "\u203A";
 
     auto& pack = root.addComponent<UILevelPack>();
     pack.packName = &nameLabel;

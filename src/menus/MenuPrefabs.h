@@ -35,6 +35,6 @@ UILevelButton& MakeLevelButtonTemplate(engine::GameObject* parent, const LevelBu
 void SetUpLevelButtons(UILevelButtonManager& grid, engine::GameObject& buttonTemplate, const LevelButtonArt& art);
 
 // A pack button "PackButton" as the last child of `container`: a white card
-// with the name label "Name" and the caption "Difficulty", its click bound to
-// the UILevelPack.
+// "Face" standing on a darker lip, with the name label "Name", the caption
+// "Difficulty" and a chevron; its click is bound to the UILevelPack.
 UILevelPack& MakePackButton(engine::GameObject& container, engine::Vec2 size = {880, 250});

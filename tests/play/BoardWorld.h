@@ -121,6 +121,8 @@ struct BoardOptions {
     // Packs by position; the default is one easy pack of 3 levels.
     std::vector<LevelPack> packs;
     std::map<std::string, std::string> translations = englishTable();
+    // Further tables by language tag ("_de", ...).
+    std::map<std::string, std::map<std::string, std::string>> otherLanguages;
 };
 
 class BoardWorld {
@@ -137,10 +139,15 @@ public:
         engine.screen().width = 540;
         engine.screen().height = 960;
         Canvas::updateScreen(engine.screen());
-        std::string table = tableText(options.translations);
-        LanguageManager::sources().loadText = [table](const std::string& name) -> std::optional<std::string> {
-            if (name == LanguageManager::kResourcePrefix || name == LanguageManager::kFallbackResource) return table;
-            return std::nullopt;
+        std::map<std::string, std::string> resources{
+            {LanguageManager::kResourcePrefix, tableText(options.translations)},
+            {LanguageManager::kFallbackResource, tableText(options.translations)}};
+        for (const auto& [tag, table] : options.otherLanguages)
+            resources[std::string(LanguageManager::kResourcePrefix) + tag] = tableText(table);
+        LanguageManager::sources().loadText = [resources](const std::string& name) -> std::optional<std::string> {
+            auto it = resources.find(name);
+            if (it == resources.end()) return std::nullopt;
+            return it->second;
         };
         engine.buildScene([&] { build(); });
         frame();

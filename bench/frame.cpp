@@ -8,12 +8,18 @@
 // that moves every frame. Each figure comes from a fresh child process, so
 // every start-up is cold and SDL's drivers do not mix.
 //
+// Frame times are without vsync. The idle run is the real app (App) showing
+// the still board: its CPU use, the time from process start to the first
+// presented frame, to the pictures being in (the atlas loads in the
+// background), the redraws while idle (should be none) and the loop's rate.
+//
 // Run under Xvfb (DISPLAY=:99) or SDL_VIDEODRIVER=offscreen:
 //   build/bench/bench_frame [--frames N] [--idle SECONDS] [--shots DIR]
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -49,8 +55,9 @@ std::string assetsRoot() {
 // The board at `scale` canvas-to-pixel, the dragged card at phase `t`.
 class Board {
 public:
-    void load() {
-        atlas_ = Media::loadAtlas("Atlases/ImgBasePack");
+    void load() { take(Media::loadAtlas("Atlases/ImgBasePack")); }
+    void take(SpriteAtlasPtr atlas) {
+        atlas_ = std::move(atlas);
         if (!atlas_) Log::warning("bench: no picture atlas; cards show words only");
     }
 
@@ -168,8 +175,15 @@ int childFrames(int width, int height, int frames, const std::string& shot) {
     return 0;
 }
 
-// Child: the real app with the board standing still; CPU over `seconds` of idling.
-int childIdle(int width, int height, double seconds) {
+double monotonic() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Child: the real app with the board standing still; CPU over `seconds` of
+// idling, and the time from `spawned` (the parent's clock when it started
+// this process) to the first presented frame. The atlas loads in the
+// background, as the game's preloader does: cards show words until it is in.
+int childIdle(int width, int height, double seconds, double spawned) {
     app::Options options;
     options.windowWidth = width;
     options.windowHeight = height;
@@ -179,12 +193,19 @@ int childIdle(int width, int height, double seconds) {
     Board board;
     DrawList last;
     int drawn = 0;
-    double idleStart = -1, cpuStart = 0;
+    long long idleFrames = 0;
+    double idleStart = -1, cpuStart = 0, atlasReady = -1;
+    std::shared_ptr<AtlasLoadOperation> atlas;
     application.addScene(
         "Board",
         [&] {
-            board.load();
+            atlas = Media::loadAtlasAsync("Atlases/ImgBasePack");
             Engine::current().addSystem(Engine::Phase::Render, [&] {
+                if (atlas && atlas->isDone()) {
+                    board.take(atlas->result());
+                    atlas.reset();
+                    atlasReady = monotonic();
+                }
                 Renderer* r = Media::renderer();
                 Screen& screen = Engine::current().screen();
                 DrawList list;
@@ -196,21 +217,26 @@ int childIdle(int width, int height, double seconds) {
                     last = list;
                     ++drawn;
                 }
-                double now = sdl::SdlBackend::now();
-                if (idleStart < 0 && Engine::current().frameCount() == 30) {
+                double now = monotonic();
+                // Idling starts once the pictures are in and a few frames have settled.
+                if (idleStart < 0 && atlasReady > 0 && now - atlasReady > 0.5) {
                     idleStart = now;
                     cpuStart = cpuSeconds();
+                    drawn = 0;
                 }
+                if (idleStart > 0) ++idleFrames;
                 if (idleStart > 0 && now - idleStart >= seconds) application.stop();
             });
         },
         true);
+    double runStart = monotonic();
     int status = application.run();
     double cpu = cpuSeconds() - cpuStart;
-    double wall = sdl::SdlBackend::now() - idleStart;
+    double wall = monotonic() - idleStart;
     std::filesystem::remove_all(options.dataDir);
-    std::printf("%.3f %.3f %d %.3f\n", 100.0 * cpu / wall, application.firstFrameSeconds() * 1000, drawn,
-                double(application.framesRun()) / wall);
+    double first = runStart + application.firstFrameSeconds() - spawned;
+    std::printf("%.3f %.3f %.3f %d %.3f\n", 100.0 * cpu / wall, first * 1000, (atlasReady - spawned) * 1000, drawn,
+                double(idleFrames) / wall);
     return status;
 }
 
@@ -235,8 +261,9 @@ int main(int argc, char** argv) {
         if (a == "--child-frames" && i + 4 < argc)
             return childFrames(std::atoi(argv[i + 1]), std::atoi(argv[i + 2]), std::atoi(argv[i + 3]),
                                std::string(argv[i + 4]) == "-" ? "" : argv[i + 4]);
-        if (a == "--child-idle" && i + 3 < argc)
-            return childIdle(std::atoi(argv[i + 1]), std::atoi(argv[i + 2]), std::atof(argv[i + 3]));
+        if (a == "--child-idle" && i + 4 < argc)
+            return childIdle(std::atoi(argv[i + 1]), std::atoi(argv[i + 2]), std::atof(argv[i + 3]),
+                             std::atof(argv[i + 4]));
         if (a == "--frames" && i + 1 < argc) frames = std::atoi(argv[++i]);
         else if (a == "--idle" && i + 1 < argc) idle = std::atof(argv[++i]);
         else if (a == "--shots" && i + 1 < argc) shots = argv[++i];
@@ -264,20 +291,23 @@ int main(int argc, char** argv) {
             std::printf("%-9s %dx%-6d %9.2f %9.2f %9.2f\n", name, size[0], size[1], med, p99, max);
         }
     }
-    std::printf("\n%-9s %-10s %10s %14s %7s %9s\n", "renderer", "size", "idle CPU %", "first frame ms", "redraws",
-                "ticks/s");
+    std::printf("\n%-9s %-10s %10s %14s %14s %7s %9s\n", "renderer", "size", "idle CPU %", "first frame ms",
+                "pictures ms", "redraws", "ticks/s");
     for (const char* d : drivers) {
         for (auto& size : sizes) {
             std::string env = std::string("SDL_RENDER_DRIVER=") + d + " SDL_AUDIODRIVER=dummy ";
+            char spawned[64];
+            std::snprintf(spawned, sizeof spawned, "%.6f", monotonic());
             std::string out = run(env + "'" + self + "' --child-idle " + std::to_string(size[0]) + " " +
-                                  std::to_string(size[1]) + " " + std::to_string(idle) + " 2>/dev/null");
-            double cpu = 0, first = 0, rate = 0;
+                                  std::to_string(size[1]) + " " + std::to_string(idle) + " " + spawned + " 2>/dev/null");
+            double cpu = 0, first = 0, pictures = 0, rate = 0;
             int drawn = 0;
-            if (std::sscanf(out.c_str(), "%lf %lf %d %lf", &cpu, &first, &drawn, &rate) != 4) {
+            if (std::sscanf(out.c_str(), "%lf %lf %lf %d %lf", &cpu, &first, &pictures, &drawn, &rate) != 5) {
                 std::printf("%-9s %dx%-6d failed\n", d, size[0], size[1]);
                 continue;
             }
-            std::printf("%-9s %dx%-6d %10.2f %14.1f %7d %9.1f\n", d, size[0], size[1], cpu, first, drawn, rate);
+            std::printf("%-9s %dx%-6d %10.2f %14.1f %14.1f %7d %9.1f\n", d, size[0], size[1], cpu, first, pictures,
+                        drawn, rate);
         }
     }
     return 0;

@@ -108,6 +108,7 @@ bool App::openBackEnd() {
         b.width = options_.windowWidth;
         b.height = options_.windowHeight;
         b.fullscreen = options_.fullscreen;
+        b.iconPath = engine::Media::packagedFile("icon.png");
         s.sdl = engine::sdl::SdlBackend::open(b, error);
         if (!s.sdl) {
             std::fprintf(stderr, "kindred: cannot open the window: %s\n", error.c_str());

@@ -32,6 +32,7 @@ struct BackendOptions {
     int height = 960;
     bool fullscreen = false;
     bool audio = true;
+    std::string iconPath;  // the window's icon, a PNG; "" for none
     // The SDL render driver when SDL_RENDER_DRIVER is not set; "" for the default.
     std::string renderDriver;
 };

@@ -1,5 +1,7 @@
 #include "platform/backend/sdl/SdlWindow.h"
 
+#include <SDL_image.h>
+
 #include <algorithm>
 
 namespace engine::sdl {
@@ -25,6 +27,12 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
         return nullptr;
     }
     SDL_SetWindowMinimumSize(window, 64, 64);
+    if (!options.iconPath.empty()) {
+        if (SDL_Surface* icon = IMG_Load(options.iconPath.c_str())) {
+            SDL_SetWindowIcon(window, icon);
+            SDL_FreeSurface(icon);
+        }
+    }
     return std::unique_ptr<SdlWindow>(new SdlWindow(window));
 }
 

@@ -23,6 +23,7 @@ struct WindowOptions {
     int width = 540;  // points
     int height = 960;
     bool fullscreen = false;  // the desktop's size, without a mode change
+    std::string iconPath;     // a PNG for the title bar and task switcher; "" for none
 };
 
 class SdlWindow {

@@ -29,7 +29,7 @@ namespace engine::sdl {
 
 class SdlRenderer : public Renderer {
 public:
-    // "software" or "opengl": the faster one to start and to draw this game.
+    // The driver that starts and draws this game faster: "software".
     static const char* defaultDriver();
 
     // A renderer for the window; null with SDL's reason in `error`.

@@ -17,6 +17,7 @@
 #include "platform/store/Files.h"
 #include "platform/store/Paths.h"
 #include "platform/store/Storage.h"
+#include "scenes/GameScenes.h"
 
 namespace app {
 
@@ -144,8 +145,12 @@ bool App::openBackEnd() {
 }
 
 void App::registerScenes() {
-    // The game's scenes are registered here, once they exist; a scene added
-    // with addScene(..., true) starts instead.
+    scenes::SceneOptions sceneOptions;
+    sceneOptions.devLevels = options_.devLevels;
+    sceneOptions.autoplay = options_.autoplay;
+    sceneOptions.dev = options_.dev;
+    scenes::registerGameScenes(*engine_, sceneOptions);
+    // A scene added with addScene(..., true) starts instead of the game's.
     if (!firstScene_.empty()) return;
     if (options_.gallery) {
         registerGalleryScene(*engine_);
@@ -188,8 +193,9 @@ void App::loop() {
     Services& s = *services_;
     engine::Engine& e = *engine_;
     const bool fixedDelta = options_.headless;
-    // A headless run with a frame count runs flat out; one without waits like a window.
-    const bool paced = !options_.headless || options_.frames < 0;
+    // A headless run with a frame count, or one the bot plays, runs flat out;
+    // any other waits like a window.
+    const bool paced = !options_.headless || (options_.frames < 0 && options_.autoplay == 0);
     double last = now();
     while (!stopRequested_ && (options_.frames < 0 || frames_ < options_.frames)) {
         double frameStart = now();

@@ -101,7 +101,12 @@ PushService& PushService::instance() {
     return service;
 }
 
-PushService::~PushService() { stopPoller(); }
+PushService::~PushService() {
+    // A thread left joinable at exit would end the process: join them all.
+    stopPoller();
+    for (auto& t : workers_)
+        if (t.joinable()) t.join();
+}
 
 void PushService::shutdown() {
     PushService& s = instance();

@@ -1,0 +1,85 @@
+#include "play/BoardKeyboard.h"
+
+#include <algorithm>
+
+#include "audio/GameSounds.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/EventSystem.h"
+#include "play/PlayControl.h"
+#include "puzzle/Level.h"
+#include "widgets/UICard.h"
+
+using engine::Key;
+
+void BoardKeyboard::update() {
+    PlayControl* play = playControl.get();
+    if (!play || !play->loadedLevel || !play->currentLevel) return;
+    engine::Input& input = engine::Engine::current().input();
+    if (input.getKeyDown(Key::Escape) || input.getKeyDown(Key::Back)) drop();
+    if (input.getKeyDown(Key::Left)) move(-1, 0);
+    if (input.getKeyDown(Key::Right)) move(1, 0);
+    if (input.getKeyDown(Key::Up)) move(0, -1);
+    if (input.getKeyDown(Key::Down)) move(0, 1);
+    bool buttonFocused = engine::EventSystem::current() && engine::EventSystem::current()->focusVisible();
+    if (active_ && !buttonFocused && (input.getKeyDown(Key::Enter) || input.getKeyDown(Key::Space))) press();
+    // A drag or a finished level ends what the keyboard held.
+    if (picked >= 0 && (play->lastDragged || play->currentLevel->SolvedAll)) drop();
+    show();
+}
+
+void BoardKeyboard::onDisable() {
+    picked = -1;
+    active_ = false;
+    if (cursor) cursor->setActive(false);
+    if (held) held->setActive(false);
+}
+
+void BoardKeyboard::move(int dColumn, int dRow) {
+    const Level& level = *playControl->currentLevel;
+    if (level.rows <= 0 || level.columns <= 0) return;
+    if (!active_) {
+        // The first key press shows the cursor where it is; the board's
+        // buttons lose the keyboard's focus so that Enter reaches the cards.
+        active_ = true;
+        if (auto* events = engine::EventSystem::current()) events->setFocus(nullptr);
+        return;
+    }
+    if (auto* events = engine::EventSystem::current()) events->setFocus(nullptr);
+    int column = std::clamp(position / level.rows + dColumn, 0, level.columns - 1);
+    int row = std::clamp(position % level.rows + dRow, 0, level.rows - 1);
+    position = column * level.rows + row;
+}
+
+void BoardKeyboard::press() {
+    PlayControl& play = *playControl;
+    const Level& level = *play.currentLevel;
+    if (position < 0 || position >= static_cast<int>(play.cardsList.size())) return;
+    bool locked = std::find(level.LockedList.begin(), level.LockedList.end(), position) != level.LockedList.end();
+    if (picked < 0) {
+        if (!locked) picked = position;
+        return;
+    }
+    if (picked != position) {
+        engine::Ref<UICard> a = play.cardsList.at(picked);
+        engine::Ref<UICard> b = play.cardsList.at(position);
+        if (play.CardSwap(a, b)) Varnox::Utils::GameSounds::Play(Varnox::Utils::GameSounds::Swap);
+    }
+    picked = -1;
+}
+
+void BoardKeyboard::drop() { picked = -1; }
+
+void BoardKeyboard::show() {
+    PlayControl& play = *playControl;
+    auto place = [&](engine::GameObject* marker, int at, bool visible) {
+        if (!marker) return;
+        visible = visible && at >= 0 && at < static_cast<int>(play.cardsList.size()) && play.cardsList[at];
+        marker->setActive(visible);
+        if (!visible) return;
+        engine::GameObject& card = play.cardsList[at]->gameObject();
+        engine::Rect r = card.worldRect();
+        marker->setWorldPosition({r.x + r.w / 2, r.y + r.h / 2, 0});
+    };
+    place(cursor.get(), position, active_);
+    place(held.get(), picked, active_ && picked >= 0);
+}

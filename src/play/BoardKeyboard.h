@@ -1,0 +1,35 @@
+// Keyboard play on the board, for players who cannot or prefer not to drag:
+// the arrow keys move a visible cursor over the cards, Enter or Space picks
+// up the card under it, and a second press swaps it with the card then under
+// the cursor, through the same CardSwap as a drag. A locked card cannot be
+// picked up; the Escape key stays the back key (and drops what is held).
+#pragma once
+
+#include "platform/core/GameObject.h"
+
+class PlayControl;
+class UICard;
+
+class BoardKeyboard : public engine::ComponentOf<BoardKeyboard> {
+public:
+    engine::Ref<PlayControl> playControl;
+    // Drawn over the card under the cursor, and over the card held.
+    engine::Ref<engine::GameObject> cursor;
+    engine::Ref<engine::GameObject> held;
+
+    int position = 0;   // board position under the cursor
+    int picked = -1;    // board position of the held card, -1 when none
+
+    void update() override;
+    void onDisable() override;
+    void fields(engine::FieldVisitor& v) override {
+        v("playControl", playControl)("cursor", cursor)("held", held)("position", position)("picked", picked);
+    }
+
+private:
+    void move(int dColumn, int dRow);
+    void press();
+    void drop();
+    void show();
+    bool active_ = false;  // the player has used the keyboard on this board
+};

@@ -1,0 +1,144 @@
+// The game's scenes: what exists at start and how the pieces are wired.
+#include "scenes/GameScenes.h"
+
+#include "audio/GameSounds.h"
+#include "audio/MusicPlayer.h"
+#include "audio/SoundManager.h"
+#include "data/PlayerData.h"
+#include "data/SaveData.h"
+#include "devtools/AnimatedLoadingScript.h"
+#include "devtools/AutoPlayer.h"
+#include "devtools/LOADDELOAD.h"
+#include "images/AsyncPreloaderHackfix.h"
+#include "images/AtlasIndex.h"
+#include "images/ImageManager.h"
+#include "levels/LevelsLoader.h"
+#include "localization/LanguageManager.h"
+#include "play/PlayControl.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "push/PushAnalyticsListener.h"
+#include "push/PushAnalyticsWrapper.h"
+#include "scenes/SceneContext.h"
+#include "scenes/Theme.h"
+#include "shell/CanvasViewId.h"
+#include "shell/GameControl.h"
+#include "shell/ViewsControl.h"
+#include "social/GameLinks.h"
+#include "social/UIReview.h"
+#include "widgets/PhysicalDragThreshold.h"
+
+namespace scenes {
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* kBaseAtlas = "Atlases/ImgBasePack";
+
+// The objects that are not screens: the controller with its helpers, and the
+// single instances that live for the whole run.
+void buildServices(SceneContext& ctx) {
+    GameObject& services = GameObject::create("Services");
+    EventSystem& events = services.addComponent<EventSystem>();
+    PhysicalDragThreshold& threshold = services.addComponent<PhysicalDragThreshold>();
+    threshold.eventSystem = &events;
+
+    GameObject& language = GameObject::create("LanguageManager");
+    LanguageManager& lm = language.addComponent<LanguageManager>();
+    lm.useDeviceLanguage = true;
+
+    GameObject& preloader = GameObject::create("AsyncPreloader");
+    preloader.addComponent<AsyncPreloaderHackfix>().path = kBaseAtlas;
+
+    GameObject& sound = GameObject::create("SoundManager");
+    sound.addComponent<Varnox::Utils::SoundManager>().data = std::make_shared<Varnox::Utils::SaveData>();
+    GameObject& music = GameObject::create("MusicPlayer");
+    music.addComponent<Varnox::Utils::MusicPlayer>().sounds = Varnox::Utils::GameSounds::LoadTracks();
+    Varnox::Utils::GameSounds::LoadEffects();
+
+    GameObject& push = GameObject::create("Push");
+    push.addComponent<PushAnalyticsWrapper>();
+    push.addComponent<PushAnalyticsListener>();
+
+    GameObject& control = GameObject::create("GameControl");
+    GameControl& game = control.addComponent<GameControl>();
+    GameObject& images = GameObject::create("ImageManager", &control);
+    ImageManager& registry = images.addComponent<ImageManager>();
+    RegisterAtlasSprites(registry, kBaseAtlas);
+    LevelsLoader& loader = control.addComponent<LevelsLoader>();
+    loader.doDebugLoading = ctx.options.devLevels;
+    PlayerData& player = control.addComponent<PlayerData>();
+    ViewsControl& views = control.addComponent<ViewsControl>();
+    PlayControl& play = control.addComponent<PlayControl>();
+    game.imageManager = &registry;
+    game.levelsLoader = &loader;
+    game.playerData = &player;
+    game.viewsControl = &views;
+    game.playControl = &play;
+    ctx.game = &game;
+    ctx.views = &views;
+    ctx.play = &play;
+}
+
+void buildFullGame(const SceneOptions& options) {
+    GameLinks::Load();
+    SceneContext ctx;
+    ctx.options = options;
+    buildServices(ctx);
+    // Screens in drawing order; overlays come last so they draw on top.
+    buildRatePrompt(ctx);
+    buildMainMenu(ctx);
+    buildPackScreen(ctx);
+    buildLevelScreen(ctx);
+    buildBoardScreen(ctx);
+    buildQuitQuestion(ctx);
+    buildPauseScreen(ctx);
+    buildLanguageScreen(ctx);
+    buildLoadingScreen(ctx);
+    // The rate prompt was built first so that the main menu could bind to it;
+    // it draws over every screen, and the loading screen over everything.
+    ctx.review->gameObject().setAsLastSibling();
+    ctx.loadingScreen->setAsLastSibling();
+
+    // The switcher finds each screen at the position of its view.
+    ctx.views->Views.assign(7, nullptr);
+    for (GameObject* root : Engine::current().roots())
+        if (CanvasViewId* id = root->getComponent<CanvasViewId>())
+            ctx.views->Views.at(static_cast<std::size_t>(id->gameView)) = id;
+
+    if (AsyncPreloaderHackfix* preloader = AsyncPreloaderHackfix::instance.get())
+        preloader->Loadingscreen = ctx.loadingScreen;
+    ctx.play->reviewMenu = ctx.review;
+
+    if (options.autoplay > 0) {
+        AutoPlayer& bot = GameObject::create("Bot").addComponent<AutoPlayer>();
+        bot.levels = options.autoplay;
+        bot.viewsControl = ctx.views;
+        bot.playControl = ctx.play;
+    }
+}
+
+// The first scene: a label that shows the game is loading while the game
+// scene loads behind it.
+void buildLoading() {
+    GameObject& root = GameObject::create("Loading");
+    root.addComponent<Canvas>();
+    paint(root, Theme::background());
+    GameObject& title = node(&root, "Title", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 160}, {960, 180});
+    label(title, "Kindred", Theme::title, Theme::paper(), TextAnchor::MiddleCenter, true);
+    GameObject& text = node(&root, "Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {90, -40}, {800, 120});
+    Text& t = label(text, "LOADING", Theme::heading - 12, Theme::muted(), TextAnchor::MiddleLeft, true);
+    text.addComponent<AnimatedLoadingScript>().loadingText = &t;
+    root.addComponent<LOADDELOAD>();
+}
+
+}  // namespace
+
+void registerGameScenes(Engine& engine, const SceneOptions& options) {
+    engine.registerScene("Loading", buildLoading);
+    engine.registerScene("FullGameStd", [options] { buildFullGame(options); });
+}
+
+}  // namespace scenes

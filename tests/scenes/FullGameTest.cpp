@@ -1,0 +1,100 @@
+// The whole game, headless: the loading scene hands over to the game scene,
+// the menus lead to a level, the bot wins it with real pointer events, and
+// the progress reaches "player.dat".
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "data/PlayerData.h"
+#include "data/ProgressFormat.h"
+#include "devtools/AutoPlayer.h"
+#include "levels/LevelsLoader.h"
+#include "localization/LanguageManager.h"
+#include "platform/backend/null/NullAudioDevice.h"
+#include "platform/backend/null/NullRenderer.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/media/Media.h"
+#include "platform/store/Storage.h"
+#include "play/PlayControl.h"
+#include "push/PushAnalyticsWrapper.h"
+#include "platform/system/PushService.h"
+#include "scenes/GameScenes.h"
+#include "shell/GameControl.h"
+#include "shell/GameView.h"
+#include "shell/ViewsControl.h"
+#include "store/TempDir.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kAssets = std::string(KINDRED_BUILD_DIR) + "/assets";
+
+class FullGameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::exists(kAssets + "/Levels") || !fs::exists(kAssets + "/Atlases/ImgBasePack.json"))
+            GTEST_SKIP() << "the game's assets are not built";
+        Media::setAssetsRoot(kAssets);
+        Media::setRenderer(&renderer);
+        Media::setAudioDevice(&audio);
+        LanguageManager::OverrideDeviceLanguage("English");
+        storage = std::make_unique<Storage>(Paths{dir / "config", dir / "data", kAssets});
+        scenes::registerGameScenes(engine, {});
+        engine.loadScene("Loading");
+    }
+    void TearDown() override {
+        push::PushService::shutdown();
+        Media::setRenderer(nullptr);
+        Media::setAudioDevice(nullptr);
+        LanguageManager::resetSources();
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) engine.tick(1 / 60.f);
+    }
+    bool runUntil(const std::function<bool()>& done, int maxFrames) {
+        for (int i = 0; i < maxFrames && !done(); ++i) engine.tick(1 / 60.f);
+        return done();
+    }
+
+    TempDir dir;
+    NullRenderer renderer;
+    NullAudioDevice audio;
+    Engine engine;
+    std::unique_ptr<Storage> storage;
+};
+
+}  // namespace
+
+TEST_F(FullGameTest, StartsOnTheMainMenuWithEveryPackLoaded) {
+    LogCapture cap;
+    ASSERT_TRUE(runUntil([] { return GameControl::me && GameControl::me->levelsLoaded; }, 120));
+    frames(5);
+    EXPECT_EQ(engine.sceneName(), "FullGameStd");
+    GameControl& game = *GameControl::me;
+    EXPECT_GE(game.levelsLoader->LevelPacks.size(), 5u);
+    EXPECT_EQ(game.viewsControl->currentView, GameView::MainMenu);
+    EXPECT_TRUE(game.viewsControl->ViewRoot(0).activeInHierarchy());
+    for (int v = 1; v < 7; ++v) EXPECT_FALSE(game.viewsControl->ViewRoot(v).activeInHierarchy()) << v;
+    EXPECT_EQ(cap.errorCount(), 0) << (cap.texts().empty() ? "" : cap.texts().back());
+}
+
+TEST_F(FullGameTest, TheBotWinsALevelAndTheProgressIsSaved) {
+    LogCapture cap;
+    ASSERT_TRUE(runUntil([] { return GameControl::me && GameControl::me->levelsLoaded; }, 120));
+    GameObject& botObject = GameObject::create("Bot");
+    AutoPlayer& bot = botObject.addComponent<AutoPlayer>();
+    bot.levels = 2;
+    bot.pause = 0.05f;
+    bot.viewsControl = GameControl::me->viewsControl;
+    bot.playControl = GameControl::me->playControl;
+    ASSERT_TRUE(runUntil([&] { return bot.won >= 2 || engine.quitRequested(); }, 60 * 240));
+    EXPECT_EQ(bot.won, 2);
+    LevelPack& first = GameControl::me->levelsLoader->LevelPacks.at(0);
+    EXPECT_EQ(first.no_levelsUnlocked, 3);
+    engine::JsonNode saved = readProgressFile(PlayerData::FilePath());
+    EXPECT_EQ(saved["playerdata"]["levelpacks"][0]["no_levelsUnlocked"].asInt(), 3);
+    EXPECT_EQ(cap.errorCount(), 0) << (cap.texts().empty() ? "" : cap.texts().back());
+}

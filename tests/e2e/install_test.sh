@@ -2,8 +2,9 @@
 # Installs the build into a scratch prefix and proves the installed game is
 # whole and runs from any folder: the binaries, every staged resource, the
 # desktop entry and its icon; the version; headless runs that find their
-# resources through <prefix>/share/kindred and log no error; and, as a
-# control, a copy without share/ that does complain.
+# resources through <prefix>/share/kindred and log no error, nor any
+# warning the build's own game does not give; and, as a control, a copy
+# without share/ that does complain.
 #
 # usage: install_test.sh BUILD_DIR VERSION [CMAKE]
 set -euo pipefail
@@ -94,8 +95,19 @@ run_game() {  # name exe args...
   [ -f "$log" ] && cp "$log" "$scratch/$name.log"
   return $status
 }
-problems() {  # name: the error and warning lines of a run
-  cat "$scratch/$1.err" "$scratch/$1.log" 2>/dev/null | grep -E '^(ERROR|WARN)' || true
+problems() {  # name: the error and warning lines of a run, one of each
+  cat "$scratch/$1.err" "$scratch/$1.log" 2>/dev/null | grep -E '^(ERROR|WARN)' | sort -u || true
+}
+# The lines of a run that the same run of the build's own game, with its
+# resources beside it, does not log: every error, and the warnings the game
+# does not give anyway (it warns of some things in normal play). Resource
+# paths are compared as <assets>.
+new_problems() {  # name
+  problems "$1" | sed "s#$prefix/share/kindred#<assets>#g" >"$scratch/$1.problems"
+  problems "built-$1" | sed "s#$build/assets#<assets>#g" >"$scratch/built-$1.problems"
+  grep '^ERROR' "$scratch/$1.problems"
+  grep '^WARN' "$scratch/$1.problems" | grep -vxFf "$scratch/built-$1.problems"
+  true
 }
 
 out=$(cd "$elsewhere" && "$prefix/bin/kindred" --version) || fail "kindred --version exits with an error"
@@ -105,11 +117,12 @@ for run in "plain --headless --frames 120" "gallery --headless --gallery --frame
   set -- $run
   name=$1
   shift
+  run_game "built-$name" "$build/kindred" "$@" || true
   if ! run_game "$name" "$prefix/bin/kindred" "$@"; then
     fail "kindred $* from $elsewhere exits with an error:"
     cat "$scratch/$name.err" >&2
   fi
-  found=$(problems "$name")
+  found=$(new_problems "$name")
   [ -z "$found" ] || fail "kindred $* logged problems:
 $found"
 done

@@ -256,8 +256,10 @@ void buildHelpPanel(GameObject& board) {
     UIHelpPanel& help = root.addComponent<UIHelpPanel>();
     help.HelpAnimator = &anim;
 
-    GameObject& text = node(&panel, "Text", {0.5f, 1}, {0.5f, 1}, {0, -500}, {820, 500});
+    GameObject& text = node(&panel, "Text", {0.5f, 1}, {0.5f, 1}, {0, -500}, {820, 330});
     translated(text, "help_text", Theme::body - 4, Theme::paper(), TextAnchor::UpperCenter);
+    GameObject& keys = node(&panel, "Keyboard", {0.5f, 1}, {0.5f, 1}, {0, -850}, {820, 200});
+    translated(keys, "keyboard_help", Theme::small, Theme::muted(), TextAnchor::UpperCenter);
     closeButton(panel, root, "ok");
     root.setActive(false);
 }

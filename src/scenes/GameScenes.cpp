@@ -18,6 +18,7 @@
 #include "platform/core/Engine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/UISystem.h"
 #include "push/PushAnalyticsListener.h"
 #include "push/PushAnalyticsWrapper.h"
 #include "scenes/SceneContext.h"
@@ -82,7 +83,11 @@ void buildServices(SceneContext& ctx) {
     ctx.play = &play;
 }
 
+// Beyond the canvas (a window of another shape) the ground goes on, darker.
+void paintBars() { UISystem::get().barColor = Color::rgb255(20, 26, 44); }
+
 void buildFullGame(const SceneOptions& options) {
+    paintBars();
     GameLinks::Load();
     SceneContext ctx;
     ctx.options = options;
@@ -123,6 +128,7 @@ void buildFullGame(const SceneOptions& options) {
 // The first scene: a label that shows the game is loading while the game
 // scene loads behind it.
 void buildLoading() {
+    paintBars();
     GameObject& root = GameObject::create("Loading");
     root.addComponent<Canvas>();
     paint(root, Theme::background());

@@ -96,11 +96,8 @@ void buildMainMenu(SceneContext& ctx) {
     MoreApps& moreApps = more.gameObject().addComponent<MoreApps>();
     more.onClick.addListener(moreApps, &MoreApps::OnClick);
 
-    Button& quit = button(&root, "Quit", "quit", ButtonStyle::Flat, {0.5f, 0}, {0, 260}, {420, 110});
+    Button& quit = button(&root, "Quit", "quit", ButtonStyle::Flat, {0.5f, 0}, {0, 200}, {420, 110});
     onClickSwitch(quit, *ctx.views, GameView::AreYouSure);
-
-    GameObject& help = node(&root, "KeyboardHelp", {0.5f, 0}, {0.5f, 0}, {0, 90}, {980, 100});
-    translated(help, "keyboard_help", Theme::small - 6, Theme::muted());
 }
 
 void buildQuitQuestion(SceneContext& ctx) {

@@ -1,6 +1,7 @@
 #include "play/PlayControl.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <limits>
 #include <regex>
@@ -45,7 +46,10 @@ namespace {
 constexpr const char* kHintsKey = "hintsNo";
 constexpr const char* kOtherHeader = "other";
 
-const std::string& Translate(const std::string& key) { return LanguageManager::instance->Get(key); }
+const std::string& Translate(const std::string& key) {
+    if (!LanguageManager::instance) throw std::logic_error("no language manager to translate \"" + key + "\"");
+    return LanguageManager::instance->Get(key);
+}
 
 std::string Trim(const std::string& s) {
     const char* space = " \t\n\r\f\v";
@@ -141,9 +145,10 @@ void PlayControl::LoadLevel(bool reload, bool LoadCurrentLevel) {
         engine::SpritePtr sprite = getSpriteByString(level.CurrentState[i]);
         std::string text = getCleanName(level.CurrentState[i]);
         if (!sprite) Log::warning("sprite not found:" + text);
-        UICard& card = *cardsList.at(i);
-        card.setSprite(card.picture, sprite);
-        card.setCardText(text);
+        UICard* card = cardsList.at(i).get();
+        if (!card) continue;
+        card->setSprite(card->picture, sprite);
+        card->setCardText(text);
     }
     setHeaders();
     UpdateViewModel(true);
@@ -183,10 +188,11 @@ void PlayControl::setHeaders() {
             color = colorVarnox;
         }
         bool solved = i < level.CurrentSolved.size() && level.CurrentSolved[i];
-        UIColHeader& header = *headerList.at(i);
-        header.SetVisible(headerVisible(level.difficulty, solved, isOther));
-        header.SetHeaderText(text);
-        header.SetHeaderColor(color);
+        UIColHeader* header = headerList.at(i).get();
+        if (!header) continue;
+        header->SetVisible(headerVisible(level.difficulty, solved, isOther));
+        header->SetHeaderText(text);
+        header->SetHeaderColor(color);
     }
 }
 
@@ -207,7 +213,8 @@ void PlayControl::UpdateViewModel(bool PlayIntroAnims) {
     }
     if (HeadersWaitForSolve()) setHeaders();
     for (int c = 0; c < level.columns; ++c)
-        ColumnComplete.at(c)->SetEnabled(c < static_cast<int>(level.CurrentSolved.size()) && level.CurrentSolved[c]);
+        if (UIColumnComplete* banner = ColumnComplete.at(c).get())
+            banner->SetEnabled(c < static_cast<int>(level.CurrentSolved.size()) && level.CurrentSolved[c]);
 
     if (level.SolvedAll) {
         hasVictory = true;

@@ -129,6 +129,25 @@ TEST(Victory, AWinCountsForTheLevelWonEvenWhenThePlayerMovesOnAtOnce) {
     EXPECT_FALSE(w.victory->gameObject().activeSelf()) << "no panel over the new board";
 }
 
+TEST(Victory, AWinIsKeptWhenTheControllerIsSwitchedOffDuringThePause) {
+    BoardWorld w(fourPacks());
+    LevelPack& easy = w.loader->LevelPacks[0];
+    easy.no_levelsUnlocked = 6;
+    w.load(0, 5);
+    w.winWithLastSwap();
+    w.play->UI_ReloadLevel();
+
+    // Switching the controller's object off ends its routines.
+    w.play->gameObject().setActive(false);
+    EXPECT_EQ(easy.no_levelsUnlocked, 7);
+    EXPECT_TRUE(files::fileExists(PlayerData::FilePath()));
+    EXPECT_FALSE(w.play->reloadCoolingDown()) << "the reload control is not left dead";
+
+    w.play->gameObject().setActive(true);
+    w.wait(3);
+    EXPECT_EQ(easy.no_levelsUnlocked, 7) << "recorded once";
+}
+
 TEST(Victory, TheNextLevelControlLoadsTheNextLevelOrReturnsToThePacks) {
     BoardWorld w(fourPacks());
     w.load(1, 88);

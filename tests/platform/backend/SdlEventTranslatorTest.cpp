@@ -215,3 +215,33 @@ TEST(SdlEventTranslator, WindowEventsBecomeFocusPauseResizeAndQuit) {
     ASSERT_EQ(quitEvents.size(), 1u);
     EXPECT_EQ(std::get<WindowEvent>(quitEvents[0]).type, T::Quit);
 }
+
+TEST(SdlEventTranslator, LosingFocusCancelsPressesInProgress) {
+    Translated t;
+    t(mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 960 - 20));
+    t(mouseMotion(30, 960 - 40, SDL_BUTTON_LMASK));
+    t(finger(SDL_FINGERDOWN, 99, 0.5f, 0.5f));
+    t(finger(SDL_FINGERMOTION, 99, 0.25f, 0.5f));
+
+    auto events = t(window(SDL_WINDOWEVENT_FOCUS_LOST));
+    ASSERT_EQ(events.size(), 3u);
+    PointerEvent mouse = std::get<PointerEvent>(events[0]);
+    EXPECT_EQ(mouse.type, PointerEvent::Type::Cancel);
+    EXPECT_EQ(mouse.source, PointerSource::Mouse);
+    EXPECT_EQ(mouse.id, 0);
+    EXPECT_FLOAT_EQ(mouse.position.x, 30);
+    EXPECT_FLOAT_EQ(mouse.position.y, 40);
+    PointerEvent touch = std::get<PointerEvent>(events[1]);
+    EXPECT_EQ(touch.type, PointerEvent::Type::Cancel);
+    EXPECT_EQ(touch.source, PointerSource::Touch);
+    EXPECT_EQ(touch.id, 0);
+    EXPECT_FLOAT_EQ(touch.position.x, 135);
+    EXPECT_EQ(std::get<WindowEvent>(events[2]).type, WindowEvent::Type::FocusLost);
+
+    // The releases that come later belong to nothing any more.
+    EXPECT_TRUE(t(mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 30, 920)).empty());
+    EXPECT_TRUE(t(finger(SDL_FINGERUP, 99, 0.25f, 0.5f)).empty());
+    EXPECT_TRUE(t(mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 30, 920)).empty());
+    // Focus lost with nothing pressed cancels nothing.
+    EXPECT_EQ(t(window(SDL_WINDOWEVENT_FOCUS_LOST)).size(), 1u);
+}

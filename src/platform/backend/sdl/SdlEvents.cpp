@@ -54,6 +54,29 @@ int SdlEventTranslator::fingerDown(SDL_TouchID device, SDL_FingerID finger) {
     return id;
 }
 
+void SdlEventTranslator::cancelPresses(std::vector<InputEvent>& out) {
+    for (int button = 0; button < 3; ++button) {
+        if (!held_[button]) continue;
+        held_[button] = false;
+        PointerEvent p;
+        p.type = PointerEvent::Type::Cancel;
+        p.source = PointerSource::Mouse;
+        p.id = button;
+        p.position = mouseAt_;
+        out.push_back(p);
+    }
+    for (auto& [id, at] : fingerAt_) {
+        PointerEvent p;
+        p.type = PointerEvent::Type::Cancel;
+        p.source = PointerSource::Touch;
+        p.id = id;
+        p.position = at;
+        out.push_back(p);
+    }
+    fingerAt_.clear();
+    fingers_.clear();
+}
+
 void SdlEventTranslator::translate(const SDL_Event& e, std::vector<InputEvent>& out) {
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
@@ -61,11 +84,14 @@ void SdlEventTranslator::translate(const SDL_Event& e, std::vector<InputEvent>& 
             if (e.button.which == SDL_TOUCH_MOUSEID) return;
             int button = buttonFor(e.button.button);
             if (button < 0) return;
+            bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            if (!down && !held_[button]) return;
+            held_[button] = down;
             PointerEvent p;
-            p.type = e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Type::Down : PointerEvent::Type::Up;
+            p.type = down ? PointerEvent::Type::Down : PointerEvent::Type::Up;
             p.source = PointerSource::Mouse;
             p.id = button;
-            p.position = mousePosition(e.button.x, e.button.y);
+            p.position = mouseAt_ = mousePosition(e.button.x, e.button.y);
             out.push_back(p);
             return;
         }
@@ -80,7 +106,7 @@ void SdlEventTranslator::translate(const SDL_Event& e, std::vector<InputEvent>& 
             p.id = 0;
             if (!(held & SDL_BUTTON_LMASK) && (held & SDL_BUTTON_RMASK)) p.id = 1;
             else if (!(held & (SDL_BUTTON_LMASK | SDL_BUTTON_RMASK)) && (held & SDL_BUTTON_MMASK)) p.id = 2;
-            p.position = mousePosition(e.motion.x, e.motion.y);
+            p.position = mouseAt_ = mousePosition(e.motion.x, e.motion.y);
             out.push_back(p);
             return;
         }
@@ -107,6 +133,10 @@ void SdlEventTranslator::translate(const SDL_Event& e, std::vector<InputEvent>& 
                     p.type = PointerEvent::Type::Move;
                 }
             }
+            if (p.type == PointerEvent::Type::Up)
+                fingerAt_.erase(p.id);
+            else
+                fingerAt_[p.id] = p.position;
             out.push_back(p);
             return;
         }
@@ -129,7 +159,10 @@ void SdlEventTranslator::translate(const SDL_Event& e, std::vector<InputEvent>& 
         case SDL_WINDOWEVENT: {
             WindowEvent w;
             switch (e.window.event) {
-                case SDL_WINDOWEVENT_FOCUS_LOST: w.type = WindowEvent::Type::FocusLost; break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    cancelPresses(out);
+                    w.type = WindowEvent::Type::FocusLost;
+                    break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED: w.type = WindowEvent::Type::FocusGained; break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_HIDDEN:

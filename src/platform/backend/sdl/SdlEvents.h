@@ -12,7 +12,10 @@
 //  - Escape and the system back key both read as Key::Escape, the game's
 //    back key; key repeats only reach the keys that move a selection;
 //  - minimise and restore are reported once each, whatever SDL's sequence
-//    of hidden, shown, minimised and restored events.
+//    of hidden, shown, minimised and restored events;
+//  - losing focus cancels every press in progress (a release may never come
+//    back to this window), and a release whose press was cancelled or never
+//    seen is dropped.
 // Pure apart from its own state: no SDL call is made, so it is tested with
 // hand-made SDL_Event values.
 #pragma once
@@ -52,8 +55,13 @@ private:
     Vec2 fingerPosition(float u, float v) const;
     int fingerDown(SDL_TouchID device, SDL_FingerID finger);
 
+    void cancelPresses(std::vector<InputEvent>& out);
+
     WindowMetrics metrics_;
     std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> fingers_;
+    std::map<int, Vec2> fingerAt_;  // last position of each finger id
+    bool held_[3] = {false, false, false};
+    Vec2 mouseAt_;
     bool minimized_ = false;
 };
 

@@ -88,15 +88,15 @@ void UICard::setCardMode(CardMode mode) {
 }
 
 void UICard::PlayIntroAnim() {
+    if (!animDrop) return;
     isDropping = true;
-    if (!animDrop) {
-        isDropping = false;
-        return;
-    }
     Ref<UICard> self(this);
     animDrop->PlayAnimationDrop([self] {
         if (self) self->IntroAnimEnded();
     });
+    // Restarting kills the running drop, whose callback has just cleared the
+    // flag; the card is falling again and must not be grabbed mid-air.
+    isDropping = true;
 }
 
 void UICard::IntroAnimEnded() { isDropping = false; }

@@ -192,15 +192,23 @@ TEST(CardWidget, TheDropFallsFromAboveAndARestartKillsTheRunningDrop) {
     EXPECT_EQ(secondDone, 1) << "a finished drop is not killed again";
 }
 
-TEST(CardWidget, TheIntroDropBlocksDragsUntilItLands) {
+TEST(CardWidget, TheIntroDropBlocksDragsUntilItLandsAlsoWhenRestarted) {
     BoardWorld w;
+    w.load();
     UICard& card = *w.play->cardsList[9];
     card.PlayIntroAnim();
     EXPECT_TRUE(card.isDropping);
     w.wait(0.5f);
+    card.PlayIntroAnim();  // a reload while the cards still fall
     EXPECT_TRUE(card.isDropping);
+    card.DragStart();
+    EXPECT_FALSE(card.clone) << "no grabbing mid-air";
     w.wait(0.7f);
+    EXPECT_TRUE(card.isDropping);
+    w.wait(0.5f);
     EXPECT_FALSE(card.isDropping);
+    card.DragStart();
+    EXPECT_TRUE(card.clone);
 }
 
 TEST(CardWidget, HintPanelCardsTakeNoDrags) {

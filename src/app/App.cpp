@@ -197,8 +197,10 @@ void App::loop() {
     // any other waits like a window.
     const bool paced = !options_.headless || (options_.frames < 0 && options_.autoplay == 0);
     double last = now();
+    double quietSince = last;
     while (!stopRequested_ && (options_.frames < 0 || frames_ < options_.frames)) {
         double frameStart = now();
+        long long presented = s.sdl ? s.sdl->framesPresented() : 0;
         if (s.sdl) s.sdl->pollEvents(e.input());
         float dt = fixedDelta ? kHeadlessDelta : static_cast<float>(std::min(frameStart - last, double(kMaxDelta)));
         last = frameStart;
@@ -213,10 +215,16 @@ void App::loop() {
                               " ms");
         }
         if (e.quitRequested()) break;
-        if (paced) {
-            double wait = frameStart + kFramePeriod - now();
-            if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-        }
+        if (!paced) continue;
+        bool active = !s.sdl || !e.input().frameEvents().empty() || s.sdl->framesPresented() != presented;
+        if (active) quietSince = frameStart;
+        bool quiet = frameStart - quietSince >= kQuietAfter;
+        double wait = frameStart + (quiet ? kQuietFramePeriod : kFramePeriod) - now();
+        if (wait <= 0) continue;
+        if (quiet)
+            s.sdl->waitForEvent(wait);
+        else
+            std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     }
 }
 

@@ -9,7 +9,9 @@
 // last frame, at most kMaxDelta, so a stall does not fast-forward the game;
 // headless runs pass a fixed kHeadlessDelta. Frames start at most every
 // kFramePeriod: the loop sleeps in between, so an idle screen costs next to
-// nothing.
+// nothing. A window that drew nothing and got no input for kQuietAfter
+// seconds ticks every kQuietFramePeriod instead, and any input wakes it at
+// once: still menus cost half as much, and nothing on screen moves slower.
 #pragma once
 
 #include <atomic>
@@ -40,6 +42,8 @@ public:
     static constexpr float kMaxDelta = 0.1f;
     static constexpr float kHeadlessDelta = 1.0f / 60.0f;
     static constexpr double kFramePeriod = 1.0 / 60.0;
+    static constexpr double kQuietFramePeriod = 1.0 / 30.0;
+    static constexpr double kQuietAfter = 0.5;
 
     explicit App(Options options);
     ~App();

@@ -51,6 +51,15 @@ void SdlBackend::pollEvents(Input& input) {
     if (window_) window_->pollEvents(input);
 }
 
+void SdlBackend::waitForEvent(double seconds) {
+    int ms = static_cast<int>(seconds * 1000.0);
+    if (ms <= 0) return;
+    if (window_)
+        SDL_WaitEventTimeout(nullptr, ms);
+    else
+        SDL_Delay(static_cast<Uint32>(ms));
+}
+
 void SdlBackend::afterFrame() {
     bool exposed = window_ && window_->takeExposed();
     // Still invalidated after the frame: nobody draws, so keep showing what was shown.

@@ -59,6 +59,9 @@ public:
 
     // Moves pending window events into `input`.
     void pollEvents(Input& input);
+    // Sleeps until a window event is pending or `seconds` have passed; the
+    // event stays queued for pollEvents().
+    void waitForEvent(double seconds);
     // Called after every engine frame; see the promises above.
     void afterFrame();
     void showWindow();

@@ -25,7 +25,11 @@ std::vector<std::string> UIColumnComplete::TranslatedMessages() {
     return words;
 }
 
-void UIColumnComplete::awake() { messages = TranslatedMessages(); }
+void UIColumnComplete::awake() {
+    messages = TranslatedMessages();
+    // A level loaded in the frame its screen appears resets the banner before its start.
+    ColumnCompleteAnimState = engine::Animator::StringToHash(kAnimState);
+}
 
 void UIColumnComplete::start() {
     ColumnCompleteAnimState = engine::Animator::StringToHash(kAnimState);

@@ -1,6 +1,7 @@
 // Column banners, the help panel and the board's panels.
 #include <gtest/gtest.h>
 
+#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "play/BoardWorld.h"
 #include "widgets/UIHelpPanel.h"
@@ -126,4 +127,26 @@ TEST(Panels, ColumnHeadersShowWhatTheyAreGiven) {
     EXPECT_EQ(header.headerText->text, "Birds");
     EXPECT_EQ(header.headerText->color, (Color{0, 0, 1, 1}));
     EXPECT_FALSE(header.headerText->enabled());
+}
+
+TEST(Banners, ALevelLoadedAsTheBoardAppearsResetsItsBannersCleanly) {
+    BoardWorld w;
+    w.board->setActive(false);
+    for (Ref<UIColumnComplete>& banner : w.play->ColumnComplete) {
+        GameObject& fresh = GameObject::create("Banner", w.board);
+        GameObject& graphics = GameObject::create("graphics", &fresh);
+        UIColumnComplete& replacement = fresh.addComponent<UIColumnComplete>();
+        replacement.graphics = &graphics;
+        replacement.completedText = &graphics.addComponent<Text>();
+        Animator& animator = fresh.addComponent<Animator>();
+        auto clip = std::make_shared<AnimationClip>();
+        animator.addState(UIColumnComplete::kAnimState, clip);
+        replacement.CompleteAnimator = &animator;
+        banner = &replacement;
+    }
+    LogCapture log;
+    // A level button shows the board and loads the level in the same frame.
+    w.board->setActive(true);
+    w.play->LoadLevel(true);
+    EXPECT_FALSE(log.contains("no state")) << "the banners name their state before their first frame";
 }

@@ -3,10 +3,10 @@
 // so the app and the benchmarks never do.
 //
 // Promises:
-//  - open() leaves a visible window whose renderer is installable at once;
-//    sizes are in pixels of the drawable (HiDPI aware);
-//  - the audio device is always there; without a sound device it is closed
-//    and silent (one warning line);
+//  - open() leaves a hidden window (showWindow() shows it) whose renderer is
+//    installable at once; sizes are in pixels of the drawable (HiDPI aware);
+//  - with sound asked for, the audio device is always there; without a sound
+//    device it is closed and silent (one warning line);
 //  - afterFrame() keeps the window's picture whole: when the window was
 //    exposed, or invalidated and nobody drew, the last frame is drawn again.
 #pragma once

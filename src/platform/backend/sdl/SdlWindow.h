@@ -3,7 +3,7 @@
 // the engine's input.
 //
 // The window opens hidden so that a renderer can be attached without SDL
-// recreating it; show() makes it visible once the first frame is ready.
+// recreating it; show() makes it visible.
 // It is resizable and asks for a high-density drawable: every size the game
 // sees is in pixels.
 #pragma once

@@ -22,8 +22,9 @@ play: setup build
 test: setup build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# Built with clang so that the same build also holds the fuzzers (scripts/fuzz SECONDS build-asan).
 test-asan:
-	$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DKINDRED_SANITIZE=ON -DKINDRED_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug $(CMAKE_FLAGS)"
+	CC=clang CXX=clang++ $(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DKINDRED_SANITIZE=ON -DKINDRED_FUZZ=ON -DKINDRED_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug $(CMAKE_FLAGS)"
 
 bench: setup build
 	bash scripts/bench $(BUILD)

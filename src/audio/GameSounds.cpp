@@ -13,7 +13,10 @@ SoundPtr loadOrWarn(const char* path) {
     return sound;
 }
 
-bool valid(GameSounds::Effect effect) { return effect >= 0 && effect < GameSounds::kEffectCount; }
+bool valid(GameSounds::Effect effect) {
+    int i = static_cast<int>(effect);  // an Effect may hold any int
+    return i >= 0 && i < GameSounds::kEffectCount;
+}
 
 }  // namespace
 

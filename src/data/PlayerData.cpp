@@ -33,6 +33,7 @@ std::string PlayerData::FilePath() { return directory() + saveFile; }
 bool PlayerData::ReadPlayerData() {
     ensureDirectory();
     std::string path = FilePath();
+    engine::files::removeLeftoverTemporaries(path);
     if (!engine::files::fileExists(path)) {
         data = getNewPlayerData();
         return true;

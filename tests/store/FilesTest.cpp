@@ -95,3 +95,16 @@ TEST(StoreFiles, ReadingTextAndBytes) {
     EXPECT_NE(error.find("missing"), std::string::npos);
     EXPECT_EQ(files::readBytes(dir.path()), std::nullopt);  // a folder is not a file
 }
+
+TEST(FilesTest, LeftoverTemporariesOfOneFileAreRemoved) {
+    TempDir dir;
+    std::string target = dir.write("player.dat", "saved");
+    std::string leftover = dir.write("player.dat.tmp-AbC123", "half a save");
+    std::string otherFiles = dir.write("preferences.txt.tmp-AbC123", "another file's");
+    std::string lookalike = dir.write("player.dat.tmp-short", "not ours");
+    engine::files::removeLeftoverTemporaries(target);
+    EXPECT_TRUE(engine::files::fileExists(target));
+    EXPECT_FALSE(engine::files::fileExists(leftover));
+    EXPECT_TRUE(engine::files::fileExists(otherFiles));
+    EXPECT_TRUE(engine::files::fileExists(lookalike));
+}

@@ -145,6 +145,19 @@ bool writeTextAtomic(const std::string& path, std::string_view text, std::string
         path, [&](std::FILE* f) { return writeAll(f, text.data(), text.size()); }, error);
 }
 
+void removeLeftoverTemporaries(const std::string& path) {
+    std::error_code ec;
+    fs::path target(path);
+    fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const std::string prefix = target.filename().string() + std::string(kTempMarker);
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+        std::string name = entry.path().filename().string();
+        // The six characters mkostemp puts after the marker.
+        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0)
+            fs::remove(entry.path(), ec);
+    }
+}
+
 bool writeFileAtomic(const std::string& path, const std::function<bool(std::FILE*)>& fill,
                      std::string* error) {
     std::string tempPath = path + std::string(kTempMarker) + "XXXXXX";

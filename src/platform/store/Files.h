@@ -57,4 +57,9 @@ bool writeFileAtomic(const std::string& path, const std::function<bool(std::FILE
 // a later write and is never mistaken for the file itself.
 inline constexpr std::string_view kTempMarker = ".tmp-";
 
+// Removes the temporary files that interrupted atomic writes of `path` left
+// beside it (a process killed mid-write leaves one). Call it before the
+// first write of a run, when no other write of that file can be under way.
+void removeLeftoverTemporaries(const std::string& path);
+
 }  // namespace engine::files

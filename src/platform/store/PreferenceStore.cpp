@@ -148,6 +148,7 @@ PreferenceStore::~PreferenceStore() {
 }
 
 void PreferenceStore::load() {
+    files::removeLeftoverTemporaries(path_);
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(path_, ec))) return;
 

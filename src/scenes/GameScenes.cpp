@@ -16,6 +16,9 @@
 #include "localization/LanguageManager.h"
 #include "play/PlayControl.h"
 #include "platform/core/Engine.h"
+#include "platform/store/Files.h"
+#include "platform/store/Storage.h"
+#include "platform/system/PushService.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UISystem.h"
@@ -59,6 +62,13 @@ void buildServices(SceneContext& ctx) {
     music.addComponent<Varnox::Utils::MusicPlayer>().sounds = Varnox::Utils::GameSounds::LoadTracks();
     Varnox::Utils::GameSounds::LoadEffects();
 
+    // Messages arrive as files dropped into the inbox of the private data directory.
+    if (Storage::exists()) {
+        push::PushSettings settings = push::PushService::instance().settings();
+        settings.inboxDir = Storage::current().dataDir() + "/push/inbox";
+        files::createDirectory(settings.inboxDir);
+        push::PushService::instance().configure(settings);
+    }
     GameObject& push = GameObject::create("Push");
     push.addComponent<PushAnalyticsWrapper>();
     push.addComponent<PushAnalyticsListener>();

@@ -7,6 +7,11 @@
 
 #include "data/PlayerData.h"
 #include "data/ProgressFormat.h"
+#include "audio/MusicPlayer.h"
+#include "audio/SoundManager.h"
+#include "platform/media/AudioSource.h"
+#include "platform/ui/Button.h"
+#include "widgets/UIVictory.h"
 #include "devtools/AutoPlayer.h"
 #include "levels/LevelsLoader.h"
 #include "localization/LanguageManager.h"
@@ -97,4 +102,32 @@ TEST_F(FullGameTest, TheBotWinsALevelAndTheProgressIsSaved) {
     engine::JsonNode saved = readProgressFile(PlayerData::FilePath());
     EXPECT_EQ(saved["playerdata"]["levelpacks"][0]["no_levelsUnlocked"].asInt(), 3);
     EXPECT_EQ(cap.errorCount(), 0) << (cap.texts().empty() ? "" : cap.texts().back());
+}
+
+TEST_F(FullGameTest, TheBoardPlaysTheBoardTrackAndLeavingItTheMenuTrack) {
+    ASSERT_TRUE(runUntil([] { return GameControl::me && GameControl::me->levelsLoaded; }, 120));
+    auto* sound = Varnox::Utils::SoundManager::Instance();
+    auto* music = Varnox::Utils::MusicPlayer::Instance.get();
+    ASSERT_TRUE(sound && music && music->sounds.size() >= 2);
+    auto playing = [&] { return sound->BackgroundMusic ? sound->BackgroundMusic->clip : nullptr; };
+    EXPECT_EQ(playing(), music->sounds[0]->clip);
+
+    GameObject& botObject = GameObject::create("Bot");
+    AutoPlayer& bot = botObject.addComponent<AutoPlayer>();
+    bot.levels = 1;
+    bot.pause = 0.05f;
+    bot.viewsControl = GameControl::me->viewsControl;
+    bot.playControl = GameControl::me->playControl;
+    ASSERT_TRUE(runUntil([&] { return GameControl::me->viewsControl->currentView == GameView::PlayGame; }, 600));
+    frames(2);
+    EXPECT_EQ(playing(), music->sounds[1]->clip) << "a level plays the board track";
+    ASSERT_TRUE(runUntil([&] { return bot.won >= 1; }, 60 * 60));
+    botObject.destroy();
+    // The victory panel's back button leads to the level screen with the menu track.
+    GameObject* back = GameControl::me->playControl->victoryMenu->gameObject().findChild("Back");
+    ASSERT_NE(back, nullptr);
+    back->getComponent<Button>()->press();
+    frames(2);
+    EXPECT_EQ(GameControl::me->viewsControl->currentView, GameView::LevelSelect);
+    EXPECT_EQ(playing(), music->sounds[0]->clip);
 }

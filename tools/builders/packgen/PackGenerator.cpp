@@ -1,0 +1,348 @@
+#include "PackGenerator.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+constexpr int kAttempts = 4000;
+constexpr int kPackRounds = 16;
+// Kept above the 70% the rules ask for, so that a pack never ends near the limit.
+constexpr double kPictureTarget = 0.78;
+constexpr int kMaxWordsPerLevel = 4;
+constexpr std::uint64_t kPictureWeight = 24;
+
+std::uint64_t spreadWeight(int uses, std::uint64_t scale) {
+    const std::uint64_t u = static_cast<std::uint64_t>(uses) + 1;
+    return std::max<std::uint64_t>(1, scale / (u * u));
+}
+
+}  // namespace
+
+struct PackGenerator::Progress {
+    std::vector<int> categoryUses;
+    std::vector<int> cardUses;
+    std::vector<std::vector<int>> recent;  // categories of the last levels
+    // Every three categories met together in a level of the pack.
+    std::set<std::array<int, 3>> usedTriples;
+    std::set<std::vector<std::string>>* usedSets = nullptr;
+    int pictures = 0;
+    int cards = 0;
+    int maxUses = 0;
+};
+
+PackGenerator::PackGenerator(const CategoryBank& bank)
+    : bank_(bank), globalUses_(bank.categories().size(), 0), words_((bank.cardCount() + 63) / 64) {
+    const std::size_t n = bank.categories().size();
+    members_.assign(n, std::vector<std::uint64_t>(words_, 0));
+    near_.assign(n, std::vector<std::uint64_t>(words_, 0));
+    pictures_.assign(words_, 0);
+    nearPair_.assign(n, std::vector<char>(n, 0));
+    for (std::size_t a = 0; a < n; ++a) {
+        rhyme_.push_back(bank.inFamily(static_cast<int>(a), "rhyme"));
+        winter_.push_back(bank.inFamily(static_cast<int>(a), "winter"));
+        for (std::size_t b = 0; b < n; ++b)
+            nearPair_[a][b] = a != b && (bank.sameFamily(static_cast<int>(a), static_cast<int>(b)) ||
+                                         bank.overlap(static_cast<int>(a), static_cast<int>(b)) >= 3);
+    }
+    for (int card = 0; card < bank.cardCount(); ++card) {
+        const std::uint64_t bit = std::uint64_t{1} << (card % 64);
+        if (bank.isPicture(card)) pictures_[card / 64] |= bit;
+        for (std::size_t c = 0; c < n; ++c) {
+            if (bank.belongs(card, static_cast<int>(c))) members_[c][card / 64] |= bit;
+            if (bank.near(card, static_cast<int>(c))) near_[c][card / 64] |= bit;
+        }
+    }
+}
+
+bool PackGenerator::allowed(const PackSpec& spec, double t, int category) const {
+    const Category& c = bank_.categories()[category];
+    const bool rhyme = rhyme_[category];
+    switch (spec.style) {
+    case PackStyle::Easy: return !rhyme && c.level <= (t < 0.4 ? 1 : 2);
+    case PackStyle::Medium: return !rhyme && (c.level <= 2 || t >= 0.6);
+    case PackStyle::Hard: return c.level >= 2 && (!rhyme || t >= 0.3);
+    case PackStyle::Winter: return winter_[category];
+    case PackStyle::Extra: return c.level >= 2;
+    }
+    return false;
+}
+
+bool PackGenerator::nearPair(int a, int b) const { return nearPair_[a][b]; }
+
+bool PackGenerator::relationHolds(const PackSpec& spec, double t, const std::vector<int>& cats) const {
+    int pairs = 0, subtle = 0, deep = 0;
+    std::vector<int> partners(cats.size(), 0);
+    for (std::size_t i = 0; i < cats.size(); ++i) {
+        if (bank_.categories()[cats[i]].level == 3) ++subtle;
+        if (bank_.categories()[cats[i]].level >= 2) ++deep;
+        for (std::size_t j = i + 1; j < cats.size(); ++j)
+            if (nearPair(cats[i], cats[j])) {
+                ++pairs;
+                ++partners[i];
+                ++partners[j];
+            }
+    }
+    const bool everyoneHasPartner = std::all_of(partners.begin(), partners.end(), [](int p) { return p > 0; });
+    switch (spec.style) {
+    case PackStyle::Easy:
+        for (std::size_t i = 0; i < cats.size(); ++i)
+            for (std::size_t j = i + 1; j < cats.size(); ++j)
+                if (nearPair(cats[i], cats[j]) || bank_.overlap(cats[i], cats[j]) > 2) return false;
+        return true;
+    case PackStyle::Medium: return subtle <= 1 && pairs >= (t < 0.5 ? 1 : 2) && (t < 0.3 || deep >= 1);
+    case PackStyle::Hard: return everyoneHasPartner && pairs >= (t < 0.5 ? 2 : 3) && subtle >= (t < 0.5 ? 1 : 2);
+    case PackStyle::Winter: return pairs >= 1;
+    case PackStyle::Extra: return everyoneHasPartner && pairs >= 3 && subtle >= 2;
+    }
+    return false;
+}
+
+std::vector<int> PackGenerator::candidates(int category, const std::vector<int>& cats) const {
+    std::vector<int> out;
+    for (int card : bank_.categories()[category].members) {
+        bool free = true;
+        for (int other : cats)
+            if (other != category && bank_.near(card, other)) {
+                free = false;
+                break;
+            }
+        if (free) out.push_back(card);
+    }
+    return out;
+}
+
+int PackGenerator::freeCount(int category, const std::vector<int>& cats, bool picturesOnly) const {
+    // Callers only ask whether four cards are free, so counting stops there.
+    int usable = 0;
+    for (std::size_t w = 0; w < words_ && usable < 4; ++w) {
+        std::uint64_t free = members_[category][w];
+        if (picturesOnly) free &= pictures_[w];
+        for (int other : cats)
+            if (other != category) free &= ~near_[other][w];
+        for (; free && usable < 4; free &= free - 1) ++usable;
+    }
+    return usable;
+}
+
+int PackGenerator::pictureCandidates(int category, const std::vector<int>& cats) const {
+    return freeCount(category, cats, true);
+}
+
+bool PackGenerator::sharesTooMuch(const std::vector<int>& cats, const Progress& progress) const {
+    for (std::size_t a = 0; a < cats.size(); ++a)
+        for (std::size_t b = a + 1; b < cats.size(); ++b)
+            for (std::size_t c = b + 1; c < cats.size(); ++c) {
+                std::array<int, 3> triple{cats[a], cats[b], cats[c]};
+                std::sort(triple.begin(), triple.end());
+                if (progress.usedTriples.count(triple)) return true;
+            }
+    return false;
+}
+
+bool PackGenerator::fits(const std::vector<int>& cats, bool picturesOnly) const {
+    for (int c : cats)
+        if (freeCount(c, cats, picturesOnly) < 4) return false;
+    return true;
+}
+
+std::vector<int> PackGenerator::pickCards(std::vector<int> pool, int count, bool picturesOnly, int wordBudget,
+                                          const Progress& progress, Random& random) const {
+    std::vector<int> chosen;
+    int pictures = 0;
+    for (int c : pool) pictures += bank_.isPicture(c) ? 1 : 0;
+    while (static_cast<int>(chosen.size()) < count && !pool.empty()) {
+        // A word only where the budget allows, or where no picture is left.
+        const bool wordsAllowed = !picturesOnly && (wordBudget > 0 || pictures == 0);
+        if (!wordsAllowed)
+            pool.erase(std::remove_if(pool.begin(), pool.end(), [&](int c) { return !bank_.isPicture(c); }), pool.end());
+        if (pool.empty()) break;
+        // Pictures first, unless the pack has shown them so often that a word is fresher.
+        std::vector<std::uint64_t> weights;
+        for (int c : pool)
+            weights.push_back(spreadWeight(progress.cardUses[c], 1 << 12) * (bank_.isPicture(c) ? kPictureWeight : 1));
+        const int k = random.weighted(weights);
+        if (bank_.isPicture(pool[k])) --pictures;
+        else --wordBudget;
+        chosen.push_back(pool[k]);
+        pool.erase(pool.begin() + k);
+    }
+    return chosen;
+}
+
+bool PackGenerator::pickOther(const std::vector<int>& cats, const Progress& progress, Random& random,
+                              Group& out) const {
+    std::vector<int> pool;
+    for (int card = 0; card < bank_.cardCount(); ++card) {
+        if (!bank_.isPicture(card)) continue;
+        bool free = true;
+        for (int c : cats)
+            if (bank_.near(card, c)) {
+                free = false;
+                break;
+            }
+        if (free) pool.push_back(card);
+    }
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        auto cards = pickCards(pool, 4, true, 0, progress, random);
+        if (cards.size() < 4) return false;
+        bool looksLikeOne = false;
+        for (std::size_t k = 0; k < bank_.categories().size() && !looksLikeOne; ++k) {
+            int shared = 0;
+            for (int c : cards) shared += bank_.belongs(c, static_cast<int>(k)) ? 1 : 0;
+            looksLikeOne = shared >= 3;
+        }
+        if (looksLikeOne) continue;
+        out.category = -1;
+        std::copy(cards.begin(), cards.end(), out.cards.begin());
+        return true;
+    }
+    return false;
+}
+
+bool PackGenerator::tryLevel(const PackSpec& spec, double t, bool withOther, bool relaxed, Progress& progress,
+                             Random& random, PuzzleLevel& out) {
+    const int wanted = withOther ? 3 : 4;
+    const int count = static_cast<int>(bank_.categories().size());
+    // While the pack runs short of pictures, every group must be all pictures.
+    // The first easy levels are all pictures too.
+    const bool picturesOnly = (spec.style == PackStyle::Easy && t < 0.15) ||
+                              (progress.cards > 0 && static_cast<double>(progress.pictures) / progress.cards < kPictureTarget);
+    std::vector<int> cats;
+    while (static_cast<int>(cats.size()) < wanted) {
+        std::vector<int> options;
+        std::vector<std::uint64_t> weights;
+        for (int c = 0; c < count; ++c) {
+            if (std::find(cats.begin(), cats.end(), c) != cats.end() || !allowed(spec, t, c)) continue;
+            if (!relaxed) {
+                if (progress.categoryUses[c] >= progress.maxUses) continue;
+                bool recent = false;
+                for (const auto& level : progress.recent)
+                    recent = recent || std::find(level.begin(), level.end(), c) != level.end();
+                if (recent) continue;
+            }
+            auto trial = cats;
+            trial.push_back(c);
+            if (!fits(trial, picturesOnly)) continue;
+            // Four word cards at most: the rest of the board speaks in pictures.
+            int words = 0;
+            for (int member : trial) words += std::max(0, 4 - pictureCandidates(member, trial));
+            if (words > kMaxWordsPerLevel) continue;
+            int near = 0;
+            for (int other : cats) near += nearPair(c, other) ? 1 : 0;
+            // Hard levels grow only through categories that look like one already there.
+            if ((spec.style == PackStyle::Hard || spec.style == PackStyle::Extra) && !cats.empty() && near == 0)
+                continue;
+            // The last pick must complete what the style asks of the whole level.
+            const bool last = static_cast<int>(trial.size()) == wanted;
+            if ((spec.style == PackStyle::Easy || last) && !relationHolds(spec, t, trial)) continue;
+            if (sharesTooMuch(trial, progress)) continue;
+            std::uint64_t w = spreadWeight(progress.categoryUses[c], 1 << 10) * spreadWeight(globalUses_[c], 1 << 6);
+            // Medium and harder levels grow around near neighbours of what they hold.
+            if (spec.style != PackStyle::Easy) w *= static_cast<std::uint64_t>(1 + 6 * near);
+            options.push_back(c);
+            weights.push_back(w);
+        }
+        const int k = random.weighted(weights);
+        if (k < 0) return false;
+        cats.push_back(options[k]);
+    }
+    if (!relationHolds(spec, t, cats)) return false;
+
+    std::vector<std::string> keys;
+    for (int c : cats) keys.push_back(bank_.categories()[c].key);
+    if (withOther) keys.push_back(CategoryBank::kOtherKey);
+    std::sort(keys.begin(), keys.end());
+    if (progress.usedSets->count(keys)) return false;
+
+    PuzzleLevel level;
+    int words = 0;
+    std::vector<int> wordsNeeded(wanted);
+    int stillNeeded = 0;
+    for (int i = 0; i < wanted; ++i) stillNeeded += wordsNeeded[i] = std::max(0, 4 - pictureCandidates(cats[i], cats));
+    for (int i = 0; i < wanted; ++i) {
+        stillNeeded -= wordsNeeded[i];
+        const int budget = kMaxWordsPerLevel - words - stillNeeded;
+        auto cards = pickCards(candidates(cats[i], cats), 4, picturesOnly, budget, progress, random);
+        if (cards.size() < 4) return false;
+        for (int c : cards) words += bank_.isPicture(c) ? 0 : 1;
+        if (words > kMaxWordsPerLevel) return false;
+        level.groups[i].category = cats[i];
+        std::copy(cards.begin(), cards.end(), level.groups[i].cards.begin());
+    }
+    if (withOther && !pickOther(cats, progress, random, level.groups[3])) return false;
+    if (!levelFaults(bank_, level).empty()) return false;
+
+    for (auto& g : level.groups) {
+        std::vector<int> cards(g.cards.begin(), g.cards.end());
+        random.shuffle(cards);
+        std::copy(cards.begin(), cards.end(), g.cards.begin());
+    }
+    std::vector<Group> groups(level.groups.begin(), level.groups.end());
+    random.shuffle(groups);
+    std::copy(groups.begin(), groups.end(), level.groups.begin());
+
+    progress.usedSets->insert(keys);
+    for (std::size_t a = 0; a < cats.size(); ++a)
+        for (std::size_t b = a + 1; b < cats.size(); ++b)
+            for (std::size_t c = b + 1; c < cats.size(); ++c) {
+                std::array<int, 3> triple{cats[a], cats[b], cats[c]};
+                std::sort(triple.begin(), triple.end());
+                progress.usedTriples.insert(triple);
+            }
+    for (int c : cats) {
+        ++progress.categoryUses[c];
+        ++globalUses_[c];
+    }
+    for (const auto& g : level.groups)
+        for (int c : g.cards) {
+            ++progress.cardUses[c];
+            ++progress.cards;
+            progress.pictures += bank_.isPicture(c) ? 1 : 0;
+        }
+    progress.recent.push_back(cats);
+    if (progress.recent.size() > 2) progress.recent.erase(progress.recent.begin());
+    out = level;
+    return true;
+}
+
+std::vector<PuzzleLevel> PackGenerator::generate(const PackSpec& spec, std::set<std::vector<std::string>>& usedSets) {
+    int eligible = 0;
+    for (int c = 0; c < static_cast<int>(bank_.categories().size()); ++c)
+        eligible += allowed(spec, 1.0, c) ? 1 : 0;
+    if (eligible < 4) throw std::runtime_error(spec.name + ": fewer than four categories to choose from");
+
+    // A greedy pack can paint itself into a corner near its end; it then starts
+    // again from the next seed of a fixed sequence, so the result stays the same.
+    for (int round = 0; round < kPackRounds; ++round) {
+        Random random(spec.seed + static_cast<std::uint64_t>(round) * 0x9E3779B97F4A7C15ull);
+        auto sets = usedSets;
+        auto globalUses = globalUses_;
+        Progress progress;
+        progress.categoryUses.assign(bank_.categories().size(), 0);
+        progress.cardUses.assign(bank_.cardCount(), 0);
+        progress.usedSets = &sets;
+        progress.maxUses = std::max(2, static_cast<int>(std::ceil(4.0 * spec.levels / eligible)) + 1);
+
+        std::vector<PuzzleLevel> levels;
+        for (int i = 0; i < spec.levels; ++i) {
+            const double t = spec.levels > 1 ? static_cast<double>(i) / (spec.levels - 1) : 0.0;
+            const bool withOther = spec.otherEvery > 0 && i % spec.otherEvery == spec.otherEvery - 1;
+            PuzzleLevel level;
+            bool made = false;
+            for (int attempt = 0; attempt < 2 * kAttempts && !made; ++attempt)
+                made = tryLevel(spec, t, withOther, attempt >= kAttempts, progress, random, level);
+            if (!made) break;
+            levels.push_back(level);
+        }
+        if (static_cast<int>(levels.size()) == spec.levels) {
+            usedSets = std::move(sets);
+            return levels;
+        }
+        globalUses_ = std::move(globalUses);
+    }
+    throw std::runtime_error(spec.name + ": the bank cannot fill the pack with fair levels");
+}

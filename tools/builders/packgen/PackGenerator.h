@@ -1,0 +1,60 @@
+// Chooses the levels of one pack from the category bank.
+//
+// A level takes four categories (three and an "other" group on the odd-ones-out
+// levels) that the pack's style allows at that point of the pack, then four
+// cards of each category that no other category of the level claims or
+// avoids, picture cards first. Along a pack the categories get subtler: easy
+// levels keep to plain categories of different families, medium levels bring
+// near neighbours (a shared family, or members the other category avoids),
+// hard levels use categories that look alike. Categories and cards are spread
+// over the pack by favouring the least used ones, and no set of categories is
+// used twice in the game. All choices come from a Random seeded by the pack, so
+// the same bank always gives the same packs.
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "CategoryBank.h"
+#include "PackPlan.h"
+#include "PackRules.h"
+#include "Random.h"
+
+class PackGenerator {
+public:
+    explicit PackGenerator(const CategoryBank& bank);
+
+    // Throws std::runtime_error when the bank cannot fill the pack. `usedSets`
+    // holds the category sets of the packs made before; this pack's are added.
+    std::vector<PuzzleLevel> generate(const PackSpec& spec, std::set<std::vector<std::string>>& usedSets);
+
+private:
+    struct Progress;
+
+    bool allowed(const PackSpec& spec, double t, int category) const;
+    bool nearPair(int a, int b) const;
+    bool relationHolds(const PackSpec& spec, double t, const std::vector<int>& cats) const;
+    // Members of `category` that no other category of `cats` claims or avoids.
+    std::vector<int> candidates(int category, const std::vector<int>& cats) const;
+    int freeCount(int category, const std::vector<int>& cats, bool picturesOnly) const;
+    int pictureCandidates(int category, const std::vector<int>& cats) const;
+    bool fits(const std::vector<int>& cats, bool picturesOnly) const;
+    bool sharesTooMuch(const std::vector<int>& cats, const Progress& progress) const;
+    bool tryLevel(const PackSpec& spec, double t, bool withOther, bool relaxed, Progress& progress,
+                  Random& random, PuzzleLevel& out);
+    std::vector<int> pickCards(std::vector<int> pool, int count, bool picturesOnly, int wordBudget,
+                               const Progress& progress, Random& random) const;
+    bool pickOther(const std::vector<int>& cats, const Progress& progress, Random& random, Group& out) const;
+
+    const CategoryBank& bank_;
+    std::vector<int> globalUses_;
+    // Card sets as bit rows, for the many fairness tests of the search.
+    std::size_t words_;
+    std::vector<std::vector<std::uint64_t>> members_, near_;
+    std::vector<std::uint64_t> pictures_;
+    // Near neighbours: a shared family, or three cards one avoids of the other.
+    std::vector<std::vector<char>> nearPair_;
+    std::vector<bool> rhyme_, winter_;
+};

@@ -1,0 +1,111 @@
+#include "PackRules.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+std::string headerKey(const CategoryBank& bank, const Group& group) {
+    return group.category < 0 ? CategoryBank::kOtherKey : bank.categories()[group.category].key;
+}
+
+std::vector<std::string> categorySet(const CategoryBank& bank, const PuzzleLevel& level) {
+    std::vector<std::string> keys;
+    for (const auto& g : level.groups) keys.push_back(headerKey(bank, g));
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+std::vector<std::string> levelFaults(const CategoryBank& bank, const PuzzleLevel& level) {
+    std::vector<std::string> faults;
+    const int cards = bank.cardCount();
+    std::set<int> names, cats;
+    int others = 0;
+    for (const auto& g : level.groups) {
+        if (g.category < 0) ++others;
+        else if (!cats.insert(g.category).second) faults.push_back("category \"" + headerKey(bank, g) + "\" twice");
+        for (int c : g.cards) {
+            if (c < 0 || c >= cards) {
+                faults.push_back("a card outside the bank");
+                return faults;
+            }
+            if (!names.insert(c).second) faults.push_back("card \"" + bank.cards()[c] + "\" twice");
+        }
+    }
+    if (others > 1) faults.push_back("more than one \"other\" group");
+    for (const auto& g : level.groups) {
+        for (int c : g.cards) {
+            const std::string& name = bank.cards()[c];
+            if (g.category >= 0 && !bank.belongs(c, g.category))
+                faults.push_back("\"" + name + "\" is no member of \"" + headerKey(bank, g) + "\"");
+            for (const auto& other : level.groups)
+                if (&other != &g && other.category >= 0 && bank.near(c, other.category))
+                    faults.push_back("\"" + name + "\" of \"" + headerKey(bank, g) + "\" also fits \"" +
+                                     headerKey(bank, other) + "\"");
+        }
+        if (g.category < 0) {
+            for (std::size_t k = 0; k < bank.categories().size(); ++k) {
+                int shared = 0;
+                for (int c : g.cards) shared += bank.belongs(c, static_cast<int>(k)) ? 1 : 0;
+                if (shared >= 3)
+                    faults.push_back("the \"other\" group looks like \"" + bank.categories()[k].key + "\"");
+            }
+        }
+    }
+    return faults;
+}
+
+double pictureShare(const CategoryBank& bank, const std::vector<PuzzleLevel>& levels) {
+    int pictures = 0, all = 0;
+    for (const auto& l : levels)
+        for (const auto& g : l.groups)
+            for (int c : g.cards) {
+                ++all;
+                pictures += bank.isPicture(c) ? 1 : 0;
+            }
+    return all ? static_cast<double>(pictures) / all : 0.0;
+}
+
+std::vector<std::string> packFaults(const CategoryBank& bank, const PackSpec& spec,
+                                    const std::vector<PuzzleLevel>& levels) {
+    std::vector<std::string> faults;
+    if (static_cast<int>(levels.size()) != spec.levels)
+        faults.push_back(spec.name + ": " + std::to_string(levels.size()) + " levels instead of " + std::to_string(spec.levels));
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        for (const auto& f : levelFaults(bank, levels[i]))
+            faults.push_back(spec.name + " level " + std::to_string(i + 1) + ": " + f);
+    if (pictureShare(bank, levels) < kMinPictureShare)
+        faults.push_back(spec.name + ": fewer than 70% picture cards");
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j) {
+            std::set<int> a, shared;
+            for (const auto& g : levels[j].groups)
+                if (g.category >= 0) a.insert(g.category);
+            for (const auto& g : levels[i].groups)
+                if (g.category >= 0 && a.count(g.category)) shared.insert(g.category);
+            if (shared.size() > 2)
+                faults.push_back(spec.name + " level " + std::to_string(i + 1) + " shares three categories with level " +
+                                 std::to_string(j + 1));
+        }
+    return faults;
+}
+
+std::vector<std::string> gameFaults(const CategoryBank& bank, const std::vector<std::vector<PuzzleLevel>>& packs) {
+    std::vector<std::string> faults;
+    const auto& specs = gamePacks();
+    std::map<std::vector<std::string>, std::string> seenSets;
+    std::map<std::set<std::pair<std::string, std::set<int>>>, std::string> seenGroups;
+    for (std::size_t p = 0; p < packs.size() && p < specs.size(); ++p) {
+        for (const auto& f : packFaults(bank, specs[p], packs[p])) faults.push_back(f);
+        for (std::size_t i = 0; i < packs[p].size(); ++i) {
+            const std::string where = specs[p].name + " level " + std::to_string(i + 1);
+            const auto& level = packs[p][i];
+            std::set<std::pair<std::string, std::set<int>>> groups;
+            for (const auto& g : level.groups) groups.insert({headerKey(bank, g), std::set<int>(g.cards.begin(), g.cards.end())});
+            if (auto [it, added] = seenGroups.emplace(groups, where); !added)
+                faults.push_back(where + " repeats " + it->second);
+            if (auto [it, added] = seenSets.emplace(categorySet(bank, level), where); !added)
+                faults.push_back(where + " has the categories of " + it->second);
+        }
+    }
+    return faults;
+}

@@ -1,0 +1,42 @@
+// The rules a generated pack must keep, as free functions over plain data.
+// The generator writes nothing unless every one of them holds:
+//
+// - a level is four groups of four cards, sixteen different names;
+// - a group with a category holds four of its members, and no card of the
+//   level is a member of, or avoided by, any other category of the level, so
+//   the level has exactly one solution;
+// - an "other" group holds four cards that no category of the level claims or
+//   avoids and that do not share a category of the bank among three of them;
+// - a pack has its planned number of levels and at least 70% picture cards,
+//   and no two of its levels share more than two categories;
+// - no two levels of the whole game are the same set of groups, nor the same
+//   set of categories.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "CategoryBank.h"
+#include "PackPlan.h"
+
+struct Group {
+    int category = -1;  // -1: the "other" group
+    std::array<int, 4> cards{};
+};
+
+struct PuzzleLevel {
+    std::array<Group, 4> groups;
+};
+
+std::vector<std::string> levelFaults(const CategoryBank& bank, const PuzzleLevel& level);
+std::vector<std::string> packFaults(const CategoryBank& bank, const PackSpec& spec,
+                                    const std::vector<PuzzleLevel>& levels);
+// Faults across all packs, in the order of gamePacks().
+std::vector<std::string> gameFaults(const CategoryBank& bank, const std::vector<std::vector<PuzzleLevel>>& packs);
+
+double pictureShare(const CategoryBank& bank, const std::vector<PuzzleLevel>& levels);
+// The category keys of a level, sorted, "other" included: equal for two levels
+// that would feel like the same puzzle.
+std::vector<std::string> categorySet(const CategoryBank& bank, const PuzzleLevel& level);
+std::string headerKey(const CategoryBank& bank, const Group& group);

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/Gallery.h"
+#include "devtools/StartupReport.h"
 #include "localization/LanguageManager.h"
 #include "platform/backend/null/NullAudioDevice.h"
 #include "platform/backend/null/NullRenderer.h"
@@ -57,7 +58,9 @@ struct App::Services {
 App::App(Options options)
     : options_(std::move(options)),
       engine_(std::make_unique<engine::Engine>()),
-      services_(std::make_unique<Services>()) {}
+      services_(std::make_unique<Services>()) {
+    if (options_.startupReport) startupReport_ = std::make_unique<StartupReport>();
+}
 
 App::~App() {
     // The scene lets go of its sprites and sounds before their back end closes.
@@ -184,6 +187,13 @@ int App::run() {
     loop();
 
     int status = 0;
+    if (startupReport_) {
+        std::fputs(startupReport_->text().c_str(), startupReport_->ready() ? stdout : stderr);
+        if (!startupReport_->ready()) {
+            std::fprintf(stderr, "kindred: the main menu was not ready after %lld frames\n", frames_);
+            status = 1;
+        }
+    }
     if (!options_.screenshot.empty() && !writeScreenshot()) status = 1;
     services_->storage->prefs().flush();
     return status;
@@ -215,6 +225,7 @@ void App::loop() {
                               " ms");
         }
         if (e.quitRequested()) break;
+        if (startupReport_ && startupReport_->poll(e, framesPresented(), StartupClock::now())) break;
         if (!paced) continue;
         bool active = !s.sdl || !e.input().frameEvents().empty() || s.sdl->framesPresented() != presented;
         if (active) quietSince = frameStart;
@@ -226,6 +237,11 @@ void App::loop() {
         else
             std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     }
+}
+
+long long App::framesPresented() const {
+    if (services_->sdl) return services_->sdl->framesPresented();
+    return services_->nullRenderer ? services_->nullRenderer->framesDrawn() : 0;
 }
 
 bool App::writeScreenshot() {

@@ -25,6 +25,7 @@
 namespace engine {
 class Engine;
 }
+class StartupReport;
 
 namespace app {
 
@@ -71,10 +72,12 @@ private:
     void registerScenes();
     void loop();
     bool writeScreenshot();
+    long long framesPresented() const;
 
     Options options_;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<Services> services_;
+    std::unique_ptr<StartupReport> startupReport_;
     std::string firstScene_;
     double start_ = 0;
     double firstFrame_ = -1;

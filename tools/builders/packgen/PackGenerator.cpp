@@ -48,6 +48,15 @@ PackGenerator::PackGenerator(const CategoryBank& bank)
             nearPair_[a][b] = a != b && (bank.sameFamily(static_cast<int>(a), static_cast<int>(b)) ||
                                          bank.overlap(static_cast<int>(a), static_cast<int>(b)) >= 3);
     }
+    // Odd ones out are picture cards of the bank, in name order: a sprite that is
+    // no card (a button icon) never lands on the board, and adding one changes nothing.
+    for (int card = 0; card < bank.cardCount(); ++card) {
+        bool member = false;
+        for (std::size_t c = 0; c < n && !member; ++c) member = bank.belongs(card, static_cast<int>(c));
+        if (member && bank.isPicture(card)) otherPool_.push_back(card);
+    }
+    std::sort(otherPool_.begin(), otherPool_.end(),
+              [&](int a, int b) { return bank.cards()[a] < bank.cards()[b]; });
     for (int card = 0; card < bank.cardCount(); ++card) {
         const std::uint64_t bit = std::uint64_t{1} << (card % 64);
         if (bank.isPicture(card)) pictures_[card / 64] |= bit;
@@ -176,8 +185,7 @@ std::vector<int> PackGenerator::pickCards(std::vector<int> pool, int count, bool
 bool PackGenerator::pickOther(const std::vector<int>& cats, const Progress& progress, Random& random,
                               Group& out) const {
     std::vector<int> pool;
-    for (int card = 0; card < bank_.cardCount(); ++card) {
-        if (!bank_.isPicture(card)) continue;
+    for (int card : otherPool_) {
         bool free = true;
         for (int c : cats)
             if (bank_.near(card, c)) {

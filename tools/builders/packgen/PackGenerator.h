@@ -57,4 +57,5 @@ private:
     // Near neighbours: a shared family, or three cards one avoids of the other.
     std::vector<std::vector<char>> nearPair_;
     std::vector<bool> rhyme_, winter_;
+    std::vector<int> otherPool_;
 };

@@ -43,6 +43,12 @@ std::vector<std::string> levelFaults(const CategoryBank& bank, const PuzzleLevel
                                      headerKey(bank, other) + "\"");
         }
         if (g.category < 0) {
+            for (int c : g.cards) {
+                bool known = false;
+                for (std::size_t k = 0; k < bank.categories().size() && !known; ++k)
+                    known = bank.belongs(c, static_cast<int>(k));
+                if (!known) faults.push_back("\"" + bank.cards()[c] + "\" of the \"other\" group is no card of the bank");
+            }
             for (std::size_t k = 0; k < bank.categories().size(); ++k) {
                 int shared = 0;
                 for (int c : g.cards) shared += bank.belongs(c, static_cast<int>(k)) ? 1 : 0;

@@ -5,8 +5,9 @@
 // - a group with a category holds four of its members, and no card of the
 //   level is a member of, or avoided by, any other category of the level, so
 //   the level has exactly one solution;
-// - an "other" group holds four cards that no category of the level claims or
-//   avoids and that do not share a category of the bank among three of them;
+// - an "other" group holds four cards of the bank (members of some category)
+//   that no category of the level claims or avoids and that do not share a
+//   category of the bank among three of them;
 // - a pack has its planned number of levels and at least 70% picture cards,
 //   and no two of its levels share more than two categories;
 // - no two levels of the whole game are the same set of groups, nor the same

@@ -14,6 +14,7 @@
 #include "shell/GameControl.h"
 #include "shell/GameView.h"
 #include "shell/ViewsControl.h"
+#include "social/UIReview.h"
 #include "widgets/UICard.h"
 #include "widgets/UIVictory.h"
 
@@ -104,6 +105,12 @@ bool AutoPlayer::busy() const {
 }
 
 void AutoPlayer::act() {
+    // The rate prompt covers every screen once it opens: a player says "later".
+    UIReview* review = playControl->reviewMenu.get();
+    if (review && review->gameObject().activeInHierarchy()) {
+        if (GameObject* later = review->gameObject().findChild("Later")) tapObject(*later);
+        return;
+    }
     switch (viewsControl->currentView) {
         case GameView::MainMenu: playMainMenu(); break;
         case GameView::PackSelect: playPacks(); break;
@@ -166,7 +173,7 @@ void AutoPlayer::playLevels() {
         Rect window = view->worldRect();
         Rect r = button->gameObject().worldRect();
         float centre = r.y + r.h / 2;
-        if (centre < window.y + r.h || centre > window.y + window.h - r.h) {
+        if (r.y < window.y || r.y + r.h > window.y + window.h) {
             Vec2 mid = screenCentre(*view);
             float scale = Engine::current().screen().scale;
             float step = std::clamp((window.y + window.h / 2 - centre) * scale, -window.h * scale * 0.4f,

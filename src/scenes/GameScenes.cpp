@@ -8,6 +8,7 @@
 #include "data/SaveData.h"
 #include "devtools/AnimatedLoadingScript.h"
 #include "devtools/AutoPlayer.h"
+#include "devtools/DevConsole.h"
 #include "devtools/LOADDELOAD.h"
 #include "images/AsyncPreloaderHackfix.h"
 #include "images/AtlasIndex.h"
@@ -133,6 +134,7 @@ void buildFullGame(const SceneOptions& options) {
         bot.viewsControl = ctx.views;
         bot.playControl = ctx.play;
     }
+    if (options.dev) DevConsole::Create(ctx.views, ctx.play);
 }
 
 // The first scene: a label that shows the game is loading while the game

@@ -30,14 +30,19 @@ Level readLevel(const engine::JsonNode& node, Difficulty difficulty) {
     if (level.columns > LevelsLoader::kMaxGroups)
         throw std::length_error("level " + std::to_string(level.id) + " asks for " +
                                 std::to_string(level.columns) + " groups");
+    if (level.columns > 0) {
+        level.headers.reserve(static_cast<std::size_t>(level.columns));
+        level.solutionColumns.reserve(static_cast<std::size_t>(level.columns));
+    }
     for (int k = 1; k <= level.columns; ++k) {
-        std::vector<engine::JsonNode> elements = node["row" + std::to_string(k)].children();
+        engine::JsonNode elements = node["row" + std::to_string(k)];
+        int count = elements.count();
         Column group;
         std::string header;
-        if (!elements.empty()) {
-            header = readText(elements.back());
-            elements.pop_back();
-            for (const engine::JsonNode& card : elements) group.list.push_back(readText(card));
+        if (count > 0) {
+            header = readText(elements[count - 1]);
+            group.list.reserve(static_cast<std::size_t>(count - 1));
+            for (int i = 0; i < count - 1; ++i) group.list.push_back(readText(elements[i]));
         }
         level.headers.push_back(std::move(header));
         level.solutionColumns.push_back(std::move(group));
@@ -110,8 +115,9 @@ LevelPack LevelsLoader::ReadLevelPack(std::string_view jsonLevelPack) {
     pack.id = readInt(root["id"]);
     pack.no_levels = readInt(root["no_levels"]);
     pack.difficulty = static_cast<Difficulty>(readInt(root["difficulty"]));
-    for (const engine::JsonNode& level : root["levels"].children())
-        pack.levels.push_back(readLevel(level, pack.difficulty));
+    std::vector<engine::JsonNode> levels = root["levels"].children();
+    pack.levels.reserve(levels.size());
+    for (const engine::JsonNode& level : levels) pack.levels.push_back(readLevel(level, pack.difficulty));
     return pack;
 }
 

@@ -182,3 +182,87 @@ TEST(StoreJsonNode, WriterGivesEveryValueAsAStringInOrder) {
     EXPECT_EQ(JsonNode::makeValue("\xff").toJsonText(), "\"\xEF\xBF\xBD\"");
     EXPECT_EQ(JsonNode().toJsonText(), "null");
 }
+
+TEST(StoreJsonNode, ParseDecodesStrings) {
+    struct Case {
+        const char* json;
+        std::string text;
+    };
+    const Case cases[] = {
+        {R"("a\"b\\c\/d")", "a\"b\\c/d"},
+        {R"("\b\f\n\r\t")", "\b\f\n\r\t"},
+        {R"("\u00e9\u4E2D")", "\xC3\xA9\xE4\xB8\xAD"},
+        {R"("\ud83d\ude00")", "\xF0\x9F\x98\x80"},
+        {"\"caf\xC3\xA9 \xF0\x9F\x98\x80 \x7F\"", "caf\xC3\xA9 \xF0\x9F\x98\x80 \x7F"},
+        {R"("a\u0000b")", std::string("a\0b", 3)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(JsonNode::parse(c.json).text(), c.text) << c.json;
+}
+
+TEST(StoreJsonNode, ParseKeepsNumberTextsWithinADouble) {
+    struct Case {
+        std::string json;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"-0", "0"},
+        {"-0.0", "-0.0"},
+        {"1E+2", "1E+2"},
+        {"-12", "-12"},
+        {"18446744073709551616", "18446744073709551616"},
+        {"-9223372036854775809", "-9223372036854775809"},
+        {"1e-400", "1e-400"},
+        {"0.0e999", "0.0e999"},
+        {"1" + std::string(300, '0') + "e-10", "1" + std::string(300, '0') + "e-10"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(JsonNode::parse(c.json).text(), c.text) << c.json;
+    const std::string tooLarge[] = {"1e400", "-1e400", "1" + std::string(400, '0'), "0." + std::string(300, '0') + "1e700"};
+    for (const std::string& json : tooLarge) EXPECT_THROW(JsonNode::parse(json), JsonError) << json;
+}
+
+TEST(StoreJsonNode, ParseRefusesWhatIsNotJson) {
+    for (const char* text :
+         {"[1,]", "{\"a\": 1,}", "{\"a\" 1}", "{1: 2}", "[1 2]", "[01]", "[1.]", "[.5]", "[-]", "[1e]", "[+1]",
+          "['a']", "tru", "nulls", "\v[]", "\"\\x\"", "\"\\u12\"", "\"\\ud800\"", "\"\\ud800\\u0041\"",
+          "\"\\udc00\"", "\"a\x01\"", "\"\xC0\x80\"", "\"\xED\xA0\x80\"", "\"\xF4\x90\x80\x80\"",
+          "\"\xE0\x9F\xBF\"", "\"\xC3\"", "\"abc", "\xEF\xBB[]"})
+        EXPECT_THROW(JsonNode::parse(text), JsonError) << text;
+
+    try {
+        JsonNode::parse("{\n  \"a\": tru\n}");
+        ADD_FAILURE() << "parsed";
+    } catch (const JsonError& e) {
+        EXPECT_NE(std::string(e.what()).find("line 2"), std::string::npos) << e.what();
+    }
+}
+
+TEST(StoreJsonNode, ANulByteAfterTheValueEndsTheText) {
+    EXPECT_EQ(JsonNode::parse(std::string_view("[1] \0{", 6))[0].text(), "1");
+    EXPECT_THROW(JsonNode::parse(std::string_view("[1,\0]", 5)), JsonError);
+    EXPECT_THROW(JsonNode::parse(std::string_view("\"a\0\"", 4)), JsonError);
+}
+
+TEST(StoreJsonNode, ParsedValuesAreNodesOfTheirOwn) {
+    JsonNode kept;
+    JsonNode other = JsonNode::makeObject();
+    {
+        JsonNode root = JsonNode::parse(R"({"a": ["x", "x", {}], "b": 1})");
+        EXPECT_FALSE(root["a"][0] == root["a"][1]);
+        root["a"][0].setText("changed");
+        EXPECT_EQ(root["a"][1].text(), "x");
+        kept = root["a"][1];
+        other.set("k", root["b"]);
+        root["b"].setText("2");
+    }
+    // They outlive the tree they were read in, and stay shared where stored.
+    EXPECT_EQ(kept.text(), "x");
+    EXPECT_EQ(other["k"].text(), "2");
+}
+
+TEST(StoreJsonNode, ALookupBelowAPlaceholderFindsWhatIsCreatedLater) {
+    JsonNode root = JsonNode::makeObject();
+    JsonNode leaf = root["a"]["b"];
+    root["a"]["b"].setInt(5);
+    EXPECT_EQ(leaf.asInt(), 5);
+    EXPECT_EQ(leaf, root["a"]["b"]);
+}

@@ -49,8 +49,10 @@ public:
     static JsonNode makeArray();
     static JsonNode makeValue(std::string text);
 
-    // Parses JSON text (a leading byte-order mark is allowed). Repeated keys
-    // replace the earlier child in its place. Throws JsonError.
+    // Parses JSON text (a leading byte-order mark is allowed; a NUL byte after
+    // the value ends the text). Numbers keep the text they were written with,
+    // except "-0", which is "0"; a number beyond a double's range is refused.
+    // Repeated keys replace the earlier child in its place. Throws JsonError.
     static JsonNode parse(std::string_view text);
     // JSON text with every value written as a string and keys in order;
     // indent < 0 gives one line. An absent node writes null. Bytes that are
@@ -122,17 +124,31 @@ public:
 
 private:
     struct Data;
-    struct Link;
-    JsonNode(std::shared_ptr<Data> node, std::shared_ptr<const Link> link);
+    struct Members;
+    class Parser;
+    explicit JsonNode(std::shared_ptr<Data> node) : node_(std::move(node)) {}
+    // A handle found under `parent` by `key`, holding `node` when it exists.
+    JsonNode(std::shared_ptr<Data> node, const JsonNode& parent, std::string key);
 
-    std::shared_ptr<Data> resolve() const;
-    std::shared_ptr<Data> materialiseObject() const;
+    bool hasPlace() const { return parent_ || parentHandle_; }
+    const std::shared_ptr<Data>& resolve() const;
+    // The members of this object, created here first when it is a placeholder.
+    Members* materialiseObject() const;
+    // The members of the object this handle was looked up in.
+    Members* parentMembers() const;
     void store(const std::shared_ptr<Data>& node) const;
+    // A value's text, the empty text for anything else; valid while the node is.
+    std::string_view valueText() const;
 
-    // Cached node; a placeholder re-resolves through its link until it exists.
+    // Cached node; a placeholder re-resolves through its place until it exists.
     mutable std::shared_ptr<Data> node_;
-    // Parent and key of a handle that came from a key lookup.
-    std::shared_ptr<const Link> link_;
+    // Where a handle from a key lookup was found, to create or replace its
+    // node there: the parent's node when the parent handle had one (it never
+    // changes then), else a copy of the parent handle, which may still find
+    // or create its own node later.
+    std::shared_ptr<Data> parent_;
+    std::shared_ptr<const JsonNode> parentHandle_;
+    std::string key_;
 };
 
 }  // namespace engine

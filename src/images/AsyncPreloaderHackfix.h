@@ -4,6 +4,9 @@
 // One instance lives for the whole run and survives scene loads; a later one
 // destroys its own object at creation. The atlas is requested in the
 // background but taken within the same step, so nobody ever sees half of it.
+// A scene that shows before the preloader exists (the loading scene) can
+// start the read earlier with Prefetch: the preloader then takes that read
+// over and waits only for what is left of it.
 #pragma once
 
 #include <string>
@@ -25,6 +28,10 @@ public:
     std::string path;
     // The preloaded atlas; none before the preload ran or when `path` holds none.
     engine::SpriteAtlasPtr atlas;
+
+    // Starts reading the atlas at the packaged `path` now. The first preload
+    // of the same atlas takes this read; a second prefetch of it changes nothing.
+    static void Prefetch(const std::string& path);
 
     void awake() override;
     void start() override;

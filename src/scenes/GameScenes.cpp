@@ -140,6 +140,9 @@ void buildFullGame(const SceneOptions& options) {
 // The first scene: a label that shows the game is loading while the game
 // scene loads behind it.
 void buildLoading() {
+    // The picture atlas takes longer to read than anything else the game
+    // scene needs: it starts now, behind the loading screen's wait.
+    AsyncPreloaderHackfix::Prefetch(kBaseAtlas);
     paintBars();
     GameObject& root = GameObject::create("Loading");
     root.addComponent<Canvas>();

@@ -31,6 +31,9 @@ public:
     // (bad size, missing or damaged file); neither throws.
     virtual TexturePtr createTexture(int width, int height, const std::uint8_t* rgba) = 0;
     virtual TexturePtr loadTexture(const std::string& pngPath) = 0;
+    // False for a renderer that takes only a picture's size from its file:
+    // loaders need not decode pictures for it ahead of loadTexture.
+    virtual bool needsPixels() const { return true; }
 
     virtual void beginFrame(Color clear) = 0;
     virtual void endFrame() = 0;

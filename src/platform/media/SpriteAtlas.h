@@ -42,11 +42,11 @@ private:
 
 using SpriteAtlasPtr = std::shared_ptr<SpriteAtlas>;
 
-// Reading and checking the files happens on another thread; the texture is
-// made on the main thread when the result is taken.
+// Reading and checking the files and decoding the picture happen on another
+// thread; only the texture is made on the main thread, when the result is taken.
 class AtlasLoadOperation {
 public:
-    // True once the files have been read (the result then no longer waits).
+    // True once the files have been read and decoded (the result then no longer waits).
     bool isDone() const;
     // The atlas, or empty when its files are missing or damaged (logged).
     // Waits for the read to finish; call it on the main thread.

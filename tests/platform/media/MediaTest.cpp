@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <png.h>
 #include <unistd.h>
 
 #include "platform/backend/null/NullAudioDevice.h"
@@ -87,6 +88,66 @@ TEST_F(MediaTest, AtlasSpritesKeepTheirIndexEvenPastABadEntry) {
     EXPECT_THROW(atlas->sprite(4), std::out_of_range);
     EXPECT_EQ(log.count("sprite atlas Pack: entry 1 skipped"), 1);
     EXPECT_EQ(op->result(), atlas) << "taking the result again gives the same atlas";
+}
+
+namespace {
+
+// A renderer that wants pixels, as a window's does, and keeps the ones it gets.
+class PixelRenderer : public NullRenderer {
+public:
+    bool needsPixels() const override { return true; }
+    TexturePtr createTexture(int width, int height, const std::uint8_t* rgba) override {
+        if (rgba) pixels.assign(rgba, rgba + std::size_t(width) * std::size_t(height) * 4);
+        return NullRenderer::createTexture(width, height, rgba);
+    }
+    std::vector<std::uint8_t> pixels;
+};
+
+}  // namespace
+
+TEST_F(MediaTest, AtlasPicturesArriveDecodedAndUndecodableOnesGoToTheRenderer) {
+    // A 2 x 1 picture: a red pixel, then a half-transparent blue one.
+    const std::vector<std::uint8_t> rgba = {255, 0, 0, 255, 0, 0, 255, 128};
+    fs::create_directories(root / "Atlases");
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = 2;
+    image.height = 1;
+    image.format = PNG_FORMAT_RGBA;
+    ASSERT_TRUE(png_image_write_to_file(&image, (root / "Atlases/Real.png").c_str(), 0, rgba.data(), 0, nullptr));
+    text("Atlases/Real.json", R"({"sprites": [{"name": "red", "x": 0, "y": 0, "w": 1, "h": 1}]})");
+    png("Atlases/HeaderOnly.png", 2, 1);
+    text("Atlases/HeaderOnly.json", R"({"sprites": [{"name": "red", "x": 0, "y": 0, "w": 1, "h": 1}]})");
+    text("Atlases/Broken.png", "not a png");
+    text("Atlases/Broken.json", R"({"sprites": []})");
+
+    PixelRenderer pixelRenderer;
+    Media::setRenderer(&pixelRenderer);
+    SpriteAtlasPtr real = Media::loadAtlas("Atlases/Real");
+    ASSERT_TRUE(real);
+    auto* texture = dynamic_cast<NullTexture*>(real->sprite(0)->texture.get());
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->source(), "") << "made from the decoded pixels";
+    EXPECT_EQ(texture->width(), 2);
+    EXPECT_EQ(pixelRenderer.pixels, rgba);
+
+    // What libpng cannot read is left to the renderer, which reads the header or says no.
+    SpriteAtlasPtr headerOnly = Media::loadAtlas("Atlases/HeaderOnly");
+    ASSERT_TRUE(headerOnly);
+    texture = dynamic_cast<NullTexture*>(headerOnly->sprite(0)->texture.get());
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->source(), (root / "Atlases/HeaderOnly.png").string());
+    LogCapture log;
+    EXPECT_FALSE(Media::loadAtlas("Atlases/Broken"));
+    EXPECT_EQ(log.errorCount(), 1);
+
+    // A renderer that needs no pixels gets the file, decodable or not.
+    Media::setRenderer(&renderer);
+    SpriteAtlasPtr undecoded = Media::loadAtlas("Atlases/Real");
+    ASSERT_TRUE(undecoded);
+    texture = dynamic_cast<NullTexture*>(undecoded->sprite(0)->texture.get());
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->source(), (root / "Atlases/Real.png").string());
 }
 
 TEST_F(MediaTest, MissingOrDamagedAtlasesGiveNothingAndSaySo) {

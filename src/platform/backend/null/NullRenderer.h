@@ -32,6 +32,7 @@ public:
 
     TexturePtr createTexture(int width, int height, const std::uint8_t* rgba) override;
     TexturePtr loadTexture(const std::string& pngPath) override;
+    bool needsPixels() const override { return false; }
     void beginFrame(Color clear) override;
     void endFrame() override;
     void drawTexture(const Texture& texture, const PixelRect& source, const Rect& dest, Color tint) override;

@@ -151,7 +151,7 @@ void AutoPlayer::playMainMenu() {
 void AutoPlayer::playPacks() {
     chooseTarget();
     UILevelPackManager* manager = UILevelPackManager::instance.get();
-    if (!manager || targetPack_ >= static_cast<int>(manager->levelPacksUI.size())) return;
+    if (!manager || targetPack_ < 0 || targetPack_ >= static_cast<int>(manager->levelPacksUI.size())) return;
     if (UILevelPack* button = manager->levelPacksUI[targetPack_].get()) tapObject(button->gameObject());
 }
 

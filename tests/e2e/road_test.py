@@ -1,0 +1,152 @@
+"""The road of one level, played in the real window with the mouse.
+
+Main menu, Play, the easy pack, level 1; a drag swaps two cards on screen, a
+drag of a pre-locked card changes nothing; the level is solved with drags
+computed from the "dev: board" line; the victory panel leads back to the
+level screen; the game quits through its quit question. A second run with
+the same data folder offers level 2, and the progress file holds 2 unlocked
+levels of the easy pack. A picture of every screen goes to the output folder.
+
+    python3 road_test.py BUILD_DIR OUTPUT_DIR     (under xvfb_run.sh)
+"""
+
+import os
+import sys
+import tempfile
+import time
+
+from kindred_e2e import Game, difference, fail, solve, swap_on_board, unlocked
+
+# Canvas points (1080 x 1920, y up) of the controls, as the scenes lay them out.
+PLAY = (540, 1000)             # main menu: the Play button
+FIRST_PACK = (540, 1565)       # pack screen: the first pack's button
+def LEVEL_TILE(n):             # level screen: tile of level n (1-5, the first row)
+    return (156 + 192 * (n - 1), 1560)
+VICTORY_BACK = (540, 600)      # victory panel: back to the levels
+QUIT_YES = (340, 750)          # quit question: yes
+
+CARD = 50                      # half the side of the square compared on a card, in window pixels
+
+
+def main():
+    build, out = sys.argv[1], sys.argv[2]
+    if not os.path.isdir(os.path.join(build, "assets", "Levels")):
+        print("skip: the build has no level packs")
+        sys.exit(77)
+    os.makedirs(out, exist_ok=True)
+    data = tempfile.mkdtemp(prefix="kindred-road-")
+    shot = lambda game, name: game.shoot(os.path.join(out, name))
+
+    game = Game(build, data, "--dev", "--seed", "7", log_name="first.err")
+    try:
+        game.find_window()
+        game.wait_line("dev: view MainMenu")
+        time.sleep(1.0)  # the pictures of the atlas arrive
+        shot(game, "01_main_menu.png")
+
+        game.click_canvas(*PLAY)
+        game.wait_line("dev: view PackSelect")
+        time.sleep(0.5)
+        shot(game, "02_packs.png")
+
+        game.click_canvas(*FIRST_PACK)
+        game.wait_line("dev: view LevelSelect")
+        time.sleep(0.8)
+        shot(game, "03_levels.png")
+
+        game.click_canvas(*LEVEL_TILE(1))
+        board = game.wait_board()
+        if (board["pack"], board["level"]) != (0, 0):
+            fail("expected level 1 of the first pack, got %s" % board)
+        time.sleep(0.3)
+        before = shot(game, "04_board.png")
+        where = [tuple(p) for p in board["screen"]]
+        region = lambda picture, p: picture.region(where[p][0], where[p][1], CARD)
+
+        # Two unlocked cards whose swap solves no column, so that no frame appears.
+        free = [p for p in range(len(where)) if p not in board["LockedList"]]
+        a, b = next((a, b) for a in free for b in free
+                    if a // board["rows"] != b // board["rows"]
+                    and swap_on_board(board, a, b)["LockedList"] == board["LockedList"])
+        if difference(region(before, a), region(before, b)) < 20:
+            fail("cards %d and %d look alike before the swap" % (a, b))
+        game.drag(where[a], where[b])
+        misses = lambda picture: [(p, q, difference(region(picture, p), region(before, q))) for p, q in ((a, b), (b, a))
+                                  if difference(region(picture, p), region(before, q)) > 6]
+        deadline = time.time() + 5
+        while misses(game.picture()) and time.time() < deadline:
+            time.sleep(0.1)
+        time.sleep(0.2)
+        swapped = shot(game, "05_swapped.png")
+        for p, q, d in misses(swapped):
+            fail("after the drag, place %d does not show the card of place %d (difference %.1f)" % (p, q, d))
+        board = swap_on_board(board, a, b)
+
+        # A pre-locked card cannot be dragged: the board stays as it was.
+        locked = board["LockedList"][0]
+        target = next(p for p in free if p // board["rows"] != locked // board["rows"])
+        game.drag(where[locked], where[target])
+        time.sleep(0.6)
+        still = shot(game, "06_locked_drag.png")
+        for p in range(len(where)):
+            d = difference(region(still, p), region(swapped, p))
+            if d > 3:
+                fail("dragging locked place %d changed place %d (difference %.1f)" % (locked, p, d))
+
+        for x, y in solve(board):
+            game.drag(where[x], where[y])
+            time.sleep(0.4)
+        game.wait_line("dev: victory panel", timeout=15)
+        time.sleep(0.8)
+        shot(game, "07_victory.png")
+
+        game.click_canvas(*VICTORY_BACK)
+        game.wait_line("dev: view LevelSelect")
+        time.sleep(0.8)
+        shot(game, "08_levels_after_win.png")
+
+        # Back, back, back to the quit question, and yes.
+        for view in ("PackSelect", "MainMenu", "AreYouSure"):
+            game.key("Escape")
+            game.wait_line("dev: view " + view)
+        time.sleep(0.3)
+        shot(game, "09_quit_question.png")
+        game.click_canvas(*QUIT_YES)
+        if game.wait_exit() != 0:
+            fail("the game quit with exit code %d" % game.proc.returncode)
+    finally:
+        game.stop()
+    if unlocked(build, data) != 2:
+        fail("the progress file holds %d unlocked levels of the first pack, not 2" % unlocked(build, data))
+
+    game = Game(build, data, "--dev", "--seed", "8", log_name="second.err")
+    try:
+        game.find_window()
+        game.wait_line("dev: view MainMenu")
+        time.sleep(0.5)
+        game.click_canvas(*PLAY)
+        game.wait_line("dev: view PackSelect")
+        time.sleep(0.3)
+        game.click_canvas(*FIRST_PACK)
+        game.wait_line("dev: view LevelSelect")
+        time.sleep(0.8)
+        levels = shot(game, "10_levels_after_restart.png")
+        tile = lambda n: levels.region(*game.canvas_to_window(*LEVEL_TILE(n)), 40)
+        if difference(tile(3), tile(4)) > 3:
+            fail("levels 3 and 4 should both show the lock")
+        if difference(tile(2), tile(3)) < 15:
+            fail("level 2 looks locked after the restart")
+        game.click_canvas(*LEVEL_TILE(2))
+        board = game.wait_board()
+        if (board["pack"], board["level"]) != (0, 1):
+            fail("level 2 did not open: %s" % board)
+        shot(game, "11_level_2.png")
+    finally:
+        game.stop()
+    if unlocked(build, data) != 2:
+        fail("after the restart the progress file holds %d unlocked levels, not 2" % unlocked(build, data))
+    print("road of one level: ok, pictures in " + out)
+
+
+if __name__ == "__main__":
+    main()

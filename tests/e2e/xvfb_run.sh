@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Runs a command under a private X server of its own, so that no other window
+# covers the game's. Exits 77 (the tests count as skipped) when Xvfb, xdotool
+# or python3 is missing, or no X server would start.
+#
+#   xvfb_run.sh COMMAND [ARG]...
+set -u
+
+for tool in Xvfb xdotool python3; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "skip: $tool is not installed"
+    exit 77
+  fi
+done
+
+# A display number that no running server holds, far from the usual ones.
+# The claim (an atomic mkdir) keeps two of these scripts run side by side
+# off the same number; Xvfb's own lock keeps off other servers.
+xvfb_pid="" claim=""
+for n in $(seq 140 199); do
+  [ -e "/tmp/.X$n-lock" ] && continue
+  mkdir "/tmp/kindred-xvfb-$n" 2>/dev/null || continue
+  claim="/tmp/kindred-xvfb-$n"
+  Xvfb ":$n" -screen 0 1080x1920x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 50); do
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    if DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1 && kill -0 "$xvfb_pid" 2>/dev/null; then break 2; fi
+    sleep 0.1
+  done
+  kill "$xvfb_pid" 2>/dev/null
+  wait "$xvfb_pid" 2>/dev/null
+  rmdir "$claim"
+  xvfb_pid="" claim=""
+done
+if [ -z "$xvfb_pid" ]; then
+  echo "skip: no X server would start"
+  exit 77
+fi
+trap 'kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; rmdir "$claim"' EXIT
+
+export DISPLAY=":$n"
+# Software drawing and no sound card: the same pixels on every machine.
+export SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
+"$@"

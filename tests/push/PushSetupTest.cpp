@@ -2,6 +2,7 @@
 // and the inbox transport.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -98,9 +99,14 @@ TEST_F(PushSetupTest, AFailedSubscriptionLogsItsErrorsAndStillCreatesTheChannel)
     PushService::instance().configure(s);
     startWrapper();
     ASSERT_TRUE(runUntil([&] { return cap.contains("the sdk is over 26") && cap.contains("RequestPermissionAsync canceled."); }));
-    int failed = indexOf("SubscribeAsync encounted an error.");
-    ASSERT_GE(failed, 0);
-    auto t = cap.texts();
+    // The token arrives on the service's own thread: its line may fall anywhere.
+    std::vector<std::string> t;
+    for (const std::string& line : cap.texts())
+        if (line != "Received a registration token") t.push_back(line);
+    auto at = std::find(t.begin(), t.end(), "SubscribeAsync encounted an error.");
+    ASSERT_NE(at, t.end());
+    std::size_t failed = static_cast<std::size_t>(at - t.begin());
+    ASSERT_LT(failed + 2, t.size());
     EXPECT_EQ(t[failed + 1], "Error.Unavailable: subscription to /topics/all failed");
     EXPECT_EQ(t[failed + 2], "the push service is not reachable") << "an error of another type has no prefix";
     EXPECT_EQ(bridge::SystemSettings::channels().size(), 1u);

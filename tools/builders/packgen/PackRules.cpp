@@ -4,9 +4,15 @@
 #include <map>
 #include <set>
 
-std::string headerKey(const CategoryBank& bank, const Group& group) {
-    return group.category < 0 ? CategoryBank::kOtherKey : bank.categories()[group.category].key;
+namespace {
+
+std::string categoryKey(const CategoryBank& bank, int category) {
+    return category < 0 ? CategoryBank::kOtherKey : bank.categories()[category].key;
 }
+
+}  // namespace
+
+std::string headerKey(const CategoryBank& bank, const Group& group) { return categoryKey(bank, group.category); }
 
 std::vector<std::string> categorySet(const CategoryBank& bank, const PuzzleLevel& level) {
     std::vector<std::string> keys;
@@ -15,14 +21,19 @@ std::vector<std::string> categorySet(const CategoryBank& bank, const PuzzleLevel
     return keys;
 }
 
-std::vector<std::string> levelFaults(const CategoryBank& bank, const PuzzleLevel& level) {
+std::vector<std::string> fairnessFaults(const CategoryBank& bank, const std::vector<CardGroup>& groups) {
     std::vector<std::string> faults;
     const int cards = bank.cardCount();
+    const int categories = static_cast<int>(bank.categories().size());
     std::set<int> names, cats;
     int others = 0;
-    for (const auto& g : level.groups) {
+    for (const auto& g : groups) {
+        if (g.category >= categories) {
+            faults.push_back("a category outside the bank");
+            return faults;
+        }
         if (g.category < 0) ++others;
-        else if (!cats.insert(g.category).second) faults.push_back("category \"" + headerKey(bank, g) + "\" twice");
+        else if (!cats.insert(g.category).second) faults.push_back("category \"" + categoryKey(bank, g.category) + "\" twice");
         for (int c : g.cards) {
             if (c < 0 || c >= cards) {
                 faults.push_back("a card outside the bank");
@@ -32,32 +43,38 @@ std::vector<std::string> levelFaults(const CategoryBank& bank, const PuzzleLevel
         }
     }
     if (others > 1) faults.push_back("more than one \"other\" group");
-    for (const auto& g : level.groups) {
+    for (const auto& g : groups) {
+        const std::string key = categoryKey(bank, g.category);
         for (int c : g.cards) {
             const std::string& name = bank.cards()[c];
             if (g.category >= 0 && !bank.belongs(c, g.category))
-                faults.push_back("\"" + name + "\" is no member of \"" + headerKey(bank, g) + "\"");
-            for (const auto& other : level.groups)
+                faults.push_back("\"" + name + "\" is no member of \"" + key + "\"");
+            for (const auto& other : groups)
                 if (&other != &g && other.category >= 0 && bank.near(c, other.category))
-                    faults.push_back("\"" + name + "\" of \"" + headerKey(bank, g) + "\" also fits \"" +
-                                     headerKey(bank, other) + "\"");
+                    faults.push_back("\"" + name + "\" of \"" + key + "\" also fits \"" +
+                                     categoryKey(bank, other.category) + "\"");
         }
         if (g.category < 0) {
             for (int c : g.cards) {
                 bool known = false;
-                for (std::size_t k = 0; k < bank.categories().size() && !known; ++k)
-                    known = bank.belongs(c, static_cast<int>(k));
+                for (int k = 0; k < categories && !known; ++k) known = bank.belongs(c, k);
                 if (!known) faults.push_back("\"" + bank.cards()[c] + "\" of the \"other\" group is no card of the bank");
             }
-            for (std::size_t k = 0; k < bank.categories().size(); ++k) {
+            for (int k = 0; k < categories; ++k) {
                 int shared = 0;
-                for (int c : g.cards) shared += bank.belongs(c, static_cast<int>(k)) ? 1 : 0;
+                for (int c : g.cards) shared += bank.belongs(c, k) ? 1 : 0;
                 if (shared >= 3)
                     faults.push_back("the \"other\" group looks like \"" + bank.categories()[k].key + "\"");
             }
         }
     }
     return faults;
+}
+
+std::vector<std::string> levelFaults(const CategoryBank& bank, const PuzzleLevel& level) {
+    std::vector<CardGroup> groups;
+    for (const auto& g : level.groups) groups.push_back({g.category, std::vector<int>(g.cards.begin(), g.cards.end())});
+    return fairnessFaults(bank, groups);
 }
 
 double pictureShare(const CategoryBank& bank, const std::vector<PuzzleLevel>& levels) {

@@ -30,6 +30,16 @@ struct PuzzleLevel {
     std::array<Group, 4> groups;
 };
 
+// One group of a level of any shape, as the fairness rule reads it; the
+// content check builds these from the shipped pack files.
+struct CardGroup {
+    int category = -1;  // -1: the "other" group
+    std::vector<int> cards;
+};
+
+// Whether the level has exactly one solution by the bank: every rule of the
+// list above that is about one level, except its shape.
+std::vector<std::string> fairnessFaults(const CategoryBank& bank, const std::vector<CardGroup>& groups);
 std::vector<std::string> levelFaults(const CategoryBank& bank, const PuzzleLevel& level);
 std::vector<std::string> packFaults(const CategoryBank& bank, const PackSpec& spec,
                                     const std::vector<PuzzleLevel>& levels);

@@ -37,7 +37,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/media/Media.h"
-#include "platform/store/Files.h"
 #include "platform/store/JsonNode.h"
 #include "platform/store/Paths.h"
 #include "platform/store/Resources.h"
@@ -64,7 +63,7 @@ constexpr const char* kHintAloneKey = "hint_alone";
 // The easy and medium boards' pre-locked positions must lie outside the last
 // two columns, and all of them on a board of at least this many positions.
 constexpr long long kLeastLockedBoard = 7;
-// The shuffle gives up after this many draws; a board must stay far below it.
+// The shuffle stops after this many steps; a board must stay far below it.
 constexpr long long kCardLimit = 500;
 
 using Faults = std::vector<std::string>;
@@ -101,9 +100,6 @@ std::string resourceFile(const std::string& root, const std::string& name) {
     }
     return name;
 }
-
-// ---------------------------------------------------------------------------
-// What the check reads.
 
 struct ShippedPack {
     std::string file;  // below the assets, e.g. "Levels/easy.json"
@@ -273,9 +269,6 @@ std::optional<SceneKeys> readSceneKeys(const std::string& root, Faults& faults) 
     return keys;
 }
 
-// ---------------------------------------------------------------------------
-// The rules.
-
 struct PackStats {
     int cards = 0;
     int pictures = 0;
@@ -403,8 +396,9 @@ void checkCards(const std::string& where, const Level& level, const Bank* bank, 
                 group.category = category->second;
             }
         }
+        // The bank names a card as the player sees it.
         for (const std::string& card : level.solutionColumns[g].list) {
-            auto id = bank->cardByName.find(card);
+            auto id = bank->cardByName.find(cleanCardName(card));
             if (id == bank->cardByName.end()) {
                 faults.push_back(at + ": " + quoted(card) + " is no card of the bank");
                 known = false;
@@ -465,7 +459,7 @@ GameStats checkLevels(const std::vector<ShippedPack>& packs, const Bank* bank, c
                         continue;
                     }
                     if (!bank) continue;
-                    auto id = bank->cardByName.find(card);
+                    auto id = bank->cardByName.find(name);
                     if (id != bank->cardByName.end() && bank->bank.isPicture(id->second) && missingPictures.insert(name).second)
                         faults.push_back(where + " " + groupName(g) + ": the picture card " + quoted(name) + " is not in " +
                                          kAtlasIndex + ".json");
@@ -482,6 +476,7 @@ GameStats checkLevels(const std::vector<ShippedPack>& packs, const Bank* bank, c
 
 struct TableStats {
     std::string file;
+    std::string what;
     std::size_t keys = 0;
 };
 
@@ -518,9 +513,9 @@ std::vector<TableStats> checkTables(const std::string& root, const SceneKeys& sc
             faults.push_back("the language manager has no tag for " + language);
             continue;
         }
-        resources.emplace_back(LanguageManager::kResourcePrefix + tag->second, "the " + language + " table");
+        resources.emplace_back(LanguageManager::kResourcePrefix + tag->second, language);
     }
-    resources.emplace_back(LanguageManager::kFallbackResource, "the fallback table");
+    resources.emplace_back(LanguageManager::kFallbackResource, "the fallback");
 
     engine::Resources store(root);
     std::vector<Table> tables;
@@ -538,7 +533,7 @@ std::vector<TableStats> checkTables(const std::string& root, const SceneKeys& sc
     std::vector<TableStats> stats;
     for (const Table& table : tables) {
         const auto& fields = table.parsed.fields;
-        stats.push_back({table.file, fields.size()});
+        stats.push_back({table.file, table.what, fields.size()});
         for (const auto& [key, who] : asked) {
             auto it = fields.find(key);
             if (it == fields.end())
@@ -581,8 +576,6 @@ std::vector<TableStats> checkTables(const std::string& root, const SceneKeys& sc
     return stats;
 }
 
-// ---------------------------------------------------------------------------
-
 void printReport(const std::string& root, const std::vector<ShippedPack>& packs, const GameStats& stats, const Bank* bank,
                  const std::set<std::string>* atlas, const std::vector<TableStats>& tables, const SceneKeys* scene) {
     std::printf("content of %s\n", root.c_str());
@@ -603,9 +596,8 @@ void printReport(const std::string& root, const std::vector<ShippedPack>& packs,
         std::printf("  categories used: %zu (no bank)\n", stats.categories.size());
     if (atlas) std::printf("  atlas: %zu sprites\n", atlas->size());
     if (scene) std::printf("  screen labels: %zu keys\n", scene->labels.size());
-    std::printf("  translation tables:");
-    for (const TableStats& t : tables) std::printf(" %s %zu keys%s", t.file.c_str(), t.keys, &t == &tables.back() ? "" : ",");
-    std::printf("\n");
+    std::printf("  translation tables: %zu\n", tables.size());
+    for (const TableStats& t : tables) std::printf("    %-28s %4zu keys, %s\n", t.file.c_str(), t.keys, t.what.c_str());
 }
 
 int checkContent(const std::string& root) {

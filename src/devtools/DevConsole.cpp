@@ -60,7 +60,7 @@ Text& write(GameObject& o, int size, Color color, TextAnchor alignment, bool bol
 
 // A list row: a highlight behind a left-aligned line of text.
 GameObject& row(GameObject& parent, const std::string& name, float centreY, float height) {
-    GameObject& r = place(parent, name, centreY, {1020, height - 2});
+    GameObject& r = place(parent, name, centreY, {1020, height});  // no gaps, so every click lands on a row
     r.addComponent<Image>().color = kNone;
     GameObject& line = GameObject::create("Text", &r);
     line.rect().anchorMin = {0, 0};

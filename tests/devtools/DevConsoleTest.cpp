@@ -11,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/store/JsonNode.h"
+#include "platform/ui/EventSystem.h"
 #include "play/PlayControl.h"
 #include "puzzle/Level.h"
 
@@ -198,4 +199,28 @@ TEST_F(DevConsoleTest, OneBoardLinePerDealNoneForASwap) {
     for (int i = 0; i < 3; ++i) frame();
     EXPECT_EQ(boardLines(cap).size(), 4u);
     EXPECT_EQ(cap.errorCount(), 0);
+}
+
+TEST_F(DevConsoleTest, AClickOpensAnObjectAndADragScrollsTheList) {
+    GameObject::create("Services").addComponent<EventSystem>();
+    for (int i = 0; i < 60; ++i) GameObject::create("object " + std::to_string(1000 + i));
+    DevConsole& console = DevConsole::Create(nullptr, nullptr);
+    press(Key::F12);
+    frame();
+    // Window pixels from the bottom-left; the canvas shows at half size.
+    auto pointer = [&](PointerEvent::Type type, Vec2 at) {
+        engine.input().push(PointerEvent{type, PointerSource::Mouse, 0, at});
+        frame();
+    };
+    const float rowY = (1760 - 44 * 2.5f) / 2;  // the third row of objects
+    pointer(PointerEvent::Type::Move, {100, rowY});
+    pointer(PointerEvent::Type::Down, {100, rowY});
+    pointer(PointerEvent::Type::Up, {100, rowY});
+    ASSERT_NE(console.openedObject(), nullptr);
+    EXPECT_EQ(console.openedObject(), console.listedObjects().at(2).get());
+
+    pointer(PointerEvent::Type::Down, {270, 300});
+    for (int i = 1; i <= 10; ++i) pointer(PointerEvent::Type::Move, {270, 300 + 22.f * i});
+    pointer(PointerEvent::Type::Up, {270, 520});
+    EXPECT_EQ(console.firstShownObject(), 10);  // 440 canvas units up: ten rows
 }

@@ -21,7 +21,9 @@ fi
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+# A small quarantine of freed memory: AddressSanitizer's default one fills for
+# hundreds of megabytes and would read as growth. No effect on other builds.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:quarantine_size_mb=8}
 "$build/kindred" --headless --autoplay "$levels" --seed 11 --data-dir "$data" 2>"$data/stderr" &
 pid=$!
 

@@ -42,4 +42,6 @@ trap 'kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; rmdir "$claim"
 export DISPLAY=":$n"
 # Software drawing and no sound card: the same pixels on every machine.
 export SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
+# In an AddressSanitizer build, the leaks of the system's libraries are not ours.
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp}
 "$@"

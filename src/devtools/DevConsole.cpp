@@ -12,6 +12,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "puzzle/Level.h"
@@ -151,6 +152,8 @@ void DevConsole::setOpen(bool open) {
     restBoardKeyboard(open);
     if (!open) return;
     gameObject().setAsLastSibling();  // over every screen, overlays included
+    // Enter belongs to the console now, not to a button the game's focus ring was on.
+    if (EventSystem* events = EventSystem::current()) events->setFocus(nullptr, false);
     refreshList();
 }
 

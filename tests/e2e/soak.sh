@@ -5,7 +5,7 @@
 # level 10 by at most 2% + 2 MB.
 #
 #   soak.sh BUILD_DIR              50 levels (the ctest entry "soak")
-#   SOAK_LEVELS=1000 soak.sh build a long soak by hand, some minutes
+#   SOAK_LEVELS=1000 soak.sh build a long soak by hand (under a minute here)
 set -u
 
 build=${1:?usage: soak.sh BUILD_DIR}

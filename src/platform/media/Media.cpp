@@ -4,13 +4,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <vector>
 
 #include <nlohmann/json.hpp>
-#include <png.h>
 
 #include "platform/core/Log.h"
+#include "platform/media/PngDecoder.h"
 
 namespace engine {
 
@@ -33,29 +34,6 @@ bool leavesRoot(const std::string& path) {
 
 std::string stemOf(const std::string& path) { return std::filesystem::path(path).stem().string(); }
 
-// The picture as RGBA rows from the top, the layout createTexture takes.
-// False for anything libpng cannot read; the caller then leaves the file to
-// the renderer's loadTexture, which reports it.
-bool decodePng(const std::string& path, std::vector<std::uint8_t>& rgba, int& width, int& height) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-    image.format = PNG_FORMAT_RGBA;
-    if (image.width == 0 || image.height == 0 || image.width > 8192 || image.height > 8192) {
-        png_image_free(&image);
-        return false;
-    }
-    rgba.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
-        png_image_free(&image);
-        rgba.clear();
-        return false;
-    }
-    width = static_cast<int>(image.width);
-    height = static_cast<int>(image.height);
-    return true;
-}
-
 }  // namespace
 
 struct AtlasLoadOperation::Index {
@@ -68,9 +46,8 @@ struct AtlasLoadOperation::Index {
     };
     std::vector<Entry> entries;
     std::string error;  // non-empty: the atlas cannot be made
-    // The decoded picture; empty when it could not be decoded here.
-    std::vector<std::uint8_t> rgba;
-    int width = 0, height = 0;
+    // Empty when the picture was not decoded here.
+    std::optional<DecodedPicture> picture;
 };
 
 void Media::setRenderer(Renderer* renderer) { g_renderer = renderer; }
@@ -154,9 +131,9 @@ std::shared_ptr<AtlasLoadOperation> Media::loadAtlasAsync(const std::string& pat
                            }
                            index->entries.push_back(std::move(entry));
                        }
-                       // The decode is most of an atlas's load (a 3378 px page
-                       // takes some 140 ms), so it happens here, off the main thread.
-                       if (decode) decodePng(png, index->rgba, index->width, index->height);
+                       // The decode is most of an atlas's load, so it happens
+                       // here, off the main thread.
+                       if (decode) index->picture = decodePngFile(png);
                        return index;
                    }).share();
     return op;
@@ -173,13 +150,15 @@ SpriteAtlasPtr AtlasLoadOperation::result() {
         return nullptr;
     }
     Renderer* r = Media::renderer();
+    // What could not be decoded here (or need not be) is left to the renderer,
+    // which reads it itself or reports it.
     TexturePtr texture;
-    if (r && !index->rgba.empty())
-        texture = r->createTexture(index->width, index->height, index->rgba.data());
+    if (r && index->picture)
+        texture = r->createTexture(index->picture->width, index->picture->height, index->picture->rgba.data());
     else if (r)
         texture = r->loadTexture(pngPath_);
-    // The texture has its own copy; the decoded rows are not kept.
-    std::vector<std::uint8_t>().swap(index->rgba);
+    // The texture has its own copy.
+    index->picture.reset();
     if (!texture) {
         Log::error("sprite atlas: cannot load " + pngPath_);
         return nullptr;

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include <png.h>
 #include <unistd.h>
 
 #include "platform/backend/null/NullAudioDevice.h"
@@ -15,6 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/media/AudioSource.h"
 #include "platform/media/Media.h"
+#include "platform/media/PngFiles.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -109,12 +109,9 @@ TEST_F(MediaTest, AtlasPicturesArriveDecodedAndUndecodableOnesGoToTheRenderer) {
     // A 2 x 1 picture: a red pixel, then a half-transparent blue one.
     const std::vector<std::uint8_t> rgba = {255, 0, 0, 255, 0, 0, 255, 128};
     fs::create_directories(root / "Atlases");
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = 2;
-    image.height = 1;
-    image.format = PNG_FORMAT_RGBA;
-    ASSERT_TRUE(png_image_write_to_file(&image, (root / "Atlases/Real.png").c_str(), 0, rgba.data(), 0, nullptr));
+    std::vector<std::uint8_t> file = pngfiles::rgba(2, 1, rgba);
+    std::ofstream(root / "Atlases/Real.png", std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
+                                                                    std::streamsize(file.size()));
     text("Atlases/Real.json", R"({"sprites": [{"name": "red", "x": 0, "y": 0, "w": 1, "h": 1}]})");
     png("Atlases/HeaderOnly.png", 2, 1);
     text("Atlases/HeaderOnly.json", R"({"sprites": [{"name": "red", "x": 0, "y": 0, "w": 1, "h": 1}]})");
@@ -131,7 +128,7 @@ TEST_F(MediaTest, AtlasPicturesArriveDecodedAndUndecodableOnesGoToTheRenderer) {
     EXPECT_EQ(texture->width(), 2);
     EXPECT_EQ(pixelRenderer.pixels, rgba);
 
-    // What libpng cannot read is left to the renderer, which reads the header or says no.
+    // What the decoder cannot read is left to the renderer, which reads the header or says no.
     SpriteAtlasPtr headerOnly = Media::loadAtlas("Atlases/HeaderOnly");
     ASSERT_TRUE(headerOnly);
     texture = dynamic_cast<NullTexture*>(headerOnly->sprite(0)->texture.get());

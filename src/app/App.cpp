@@ -18,6 +18,7 @@
 #include "platform/store/Files.h"
 #include "platform/store/Paths.h"
 #include "platform/store/Storage.h"
+#include "platform/system/PushService.h"
 #include "scenes/GameScenes.h"
 
 namespace app {
@@ -185,6 +186,8 @@ int App::run() {
     if (services_->sdl) services_->sdl->showWindow();
 
     loop();
+    // The push service's threads post to the engine: they end before it does.
+    engine::push::PushService::shutdown();
 
     int status = 0;
     if (startupReport_) {

@@ -103,23 +103,29 @@ PushService& PushService::instance() {
 
 PushService::~PushService() {
     // A thread left joinable at exit would end the process: join them all.
-    stopPoller();
-    for (auto& t : workers_)
-        if (t.joinable()) t.join();
+    joinAll();
 }
 
-void PushService::shutdown() {
-    PushService& s = instance();
+void PushService::shutdown() { instance().joinAll(); }
+
+void PushService::joinAll() {
+    PushService& s = *this;
     s.stopPoller();
-    std::vector<std::thread> workers;
-    {
-        std::lock_guard<std::mutex> lock(s.mutex_);
-        workers.swap(s.workers_);
-        s.tokenHandlers_.clear();
-        s.messageHandlers_.clear();
+    // A worker may start further requests while it is being joined (the
+    // dependency check's completion subscribes): join until none is left.
+    for (;;) {
+        std::vector<std::thread> workers;
+        {
+            std::lock_guard<std::mutex> lock(s.mutex_);
+            workers.swap(s.workers_);
+        }
+        if (workers.empty()) break;
+        for (auto& t : workers)
+            if (t.joinable()) t.join();
     }
-    for (auto& t : workers)
-        if (t.joinable()) t.join();
+    std::lock_guard<std::mutex> lock(s.mutex_);
+    s.tokenHandlers_.clear();
+    s.messageHandlers_.clear();
 }
 
 void PushService::configure(const PushSettings& settings) {

@@ -104,7 +104,9 @@ public:
     using MessageHandler = std::function<void(const std::string& sender, const Message& message)>;
 
     static PushService& instance();
-    // Stops the worker threads; the service can be configured and used again.
+    // Stops the worker threads, waiting for every one (call it before the
+    // engine that requests post to goes away); the service can be configured
+    // and used again.
     static void shutdown();
 
     void configure(const PushSettings& settings);
@@ -134,6 +136,7 @@ public:
 
 private:
     PushService() = default;
+    void joinAll();
     void startPoller();
     void stopPoller();
     std::shared_ptr<Task> request(Task::State outcome, const std::string& what);

@@ -149,6 +149,12 @@ void AutoPlayer::playMainMenu() {
 }
 
 void AutoPlayer::playPacks() {
+    if (GameControl::me->levelsLoader->LevelPacks.empty()) {
+        // Nothing can ever be played: say so and end the run rather than wait forever.
+        Log::error("autoplay: there is no level pack to play");
+        Engine::current().requestQuit();
+        return;
+    }
     chooseTarget();
     UILevelPackManager* manager = UILevelPackManager::instance.get();
     if (!manager || targetPack_ < 0 || targetPack_ >= static_cast<int>(manager->levelPacksUI.size())) return;

@@ -109,6 +109,9 @@ void LevelsLoader::LoadLevelPackFromJson(const std::string& jsonLevelPack) {
 
 LevelPack LevelsLoader::ReadLevelPack(std::string_view jsonLevelPack) {
     engine::JsonNode root = engine::JsonNode::parse(jsonLevelPack);
+    // Valid JSON that is no pack at all (a list, a number) would otherwise
+    // become a nameless pack without levels and hide the packaged ones.
+    if (!root.isObject()) throw std::runtime_error("the file holds no pack object");
     LevelPack pack;
     pack.name = readText(root["name"]);
     pack.imagepack = readText(root["imagepack"]);

@@ -124,6 +124,29 @@ void LanguageManager::LoadLanguage() {
     fields = std::move(file.fields);
     if (file.error)
         throw std::runtime_error("LanguageManager.LoadLanguage: \"" + path + "\": " + file.error->message);
+    FillFromFallback(path);
+}
+
+// A damaged table (cut short, garbled) must not leave the screens without
+// their texts: the keys it lacks are taken from the fallback table, and one
+// error line names the file. Every shipped table holds every key, so this
+// only ever acts on a damaged file.
+void LanguageManager::FillFromFallback(const std::string& path) {
+    if (path == kFallbackResource) return;
+    std::optional<std::string> text = sources().loadText(kFallbackResource);
+    if (!text) return;
+    TranslationFile fallback = TranslationFile::Parse(*text);
+    int filled = 0;
+    std::string first;
+    for (auto& [key, value] : fallback.fields) {
+        if (fields.count(key)) continue;
+        if (first.empty()) first = key;
+        fields.emplace(key, value);
+        ++filled;
+    }
+    if (filled > 0)
+        engine::Log::error("LanguageManager.LoadLanguage: \"" + path + "\" lacks " + std::to_string(filled) +
+                           " keys (\"" + first + "\" among them); they are read from \"" + kFallbackResource + "\"");
 }
 
 void LanguageManager::StoreLanguage(const std::string& name) { sources().writePreference(kLanguageKey, name); }

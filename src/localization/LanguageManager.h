@@ -91,4 +91,5 @@ public:
 
 private:
     void BuildTagTable();
+    void FillFromFallback(const std::string& path);
 };

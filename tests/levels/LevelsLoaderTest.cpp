@@ -155,12 +155,14 @@ TEST_F(LevelsLoaderTest, ABrokenPackIsSkippedWithAnErrorNamingItsFile) {
     storage.asset("Levels/a.json", packWithId(1, "one"));
     storage.asset("Levels/broken.json", R"({"name": "broken", "id": )");
     storage.asset("Levels/huge.json", R"({"id": 3, "levels": [{"rows": 2000000000}]})");
+    storage.asset("Levels/list.json", "[1, 2, 3]");  // valid JSON, but no pack
     storage.asset("Levels/z.json", packWithId(2, "two"));
     run(false);
     EXPECT_EQ(names(loader->LevelPacks), (std::vector<std::string>{"one", "two"}));
-    EXPECT_EQ(log.errorCount(), 2);
+    EXPECT_EQ(log.errorCount(), 3);
     EXPECT_TRUE(errorMentions("Levels/broken"));
     EXPECT_TRUE(errorMentions("Levels/huge"));
+    EXPECT_TRUE(errorMentions("Levels/list"));
     EXPECT_TRUE(control->levelsLoaded);
 }
 

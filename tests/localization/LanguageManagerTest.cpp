@@ -134,11 +134,17 @@ TEST_F(LanguageManagerTest, UnknownLanguageNameKeepsTagAndTable) {
 }
 
 TEST_F(LanguageManagerTest, SwitchingReplacesTheWholeTable) {
+    world.resources["Languages/values"] = "hello=Hello\nplay=Play\nenglish_only=Only\n";
     world.resources["Languages/values_fr"] = "hello=Bonjour\n";
+    engine::LogCapture log;
     LanguageManager& m = world.createManager();
     m.SetLanguage("French");
     EXPECT_EQ(m.Get("hello"), "Bonjour");
-    EXPECT_THROW(m.Get("play"), std::runtime_error) << "nothing of the English table is left";
+    EXPECT_THROW(m.Get("english_only"), std::runtime_error) << "nothing of the English table is left";
+    // A table that lacks keys is damaged: they are read from the fallback table, and the file is named.
+    EXPECT_EQ(m.Get("play"), "Play");
+    EXPECT_EQ(log.errorCount(), 1);
+    EXPECT_TRUE(log.contains("Languages/values_fr"));
 }
 
 TEST_F(LanguageManagerTest, FirstManagerWinsAndSurvivesSceneLoads) {

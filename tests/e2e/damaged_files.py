@@ -70,14 +70,13 @@ CASES = [
      None),
     ("broken developer pack", "Levels/broken.json", b'{"name": "BROKEN", "id": 0, "levels": [{"id": 1,',
      "broken.json", ["--dev-levels"], None),
-    ("developer pack that is no pack", "Levels/list.json", b"[1, 2, 3]", "list.json", ["--dev-levels"],
-     "read as a pack of no levels that hides the packaged ones; the pack screen fails on its empty name"),
+    ("developer pack that is no pack", "Levels/list.json", b"[1, 2, 3]", "list.json", ["--dev-levels"], None),
     ("translation with a repeated key", ENGLISH, lambda: english() + b"\nvarnox=again\n", '"Languages/values"',
      ["--lang", "English"], None),
     ("translation cut in half", ENGLISH, lambda: english()[:len(english()) // 2], '"Languages/values"',
-     ["--lang", "English"], "no error names the file; the board fails on the first header key missing"),
+     ["--lang", "English"], None),
     ("binary translation", ENGLISH, bytes(rng.randrange(256) for _ in range(800)), '"Languages/values"',
-     ["--lang", "English"], "no error names the file; every label fails and the pack screen never opens"),
+     ["--lang", "English"], None),
 ]
 
 

@@ -157,17 +157,17 @@ SpritePtr roundedSprite() {
 void buttons(GameObject& root) {
     GameObject& counterObject = GameObject::create("Counter", &root);
     ClickCounter& counter = counterObject.addComponent<ClickCounter>();
-    struct Spec {
+    struct ButtonCase {
         const char* name;
         const char* caption;
         bool interactable;
         bool showPressed;
     };
-    const Spec specs[] = {{"Normal", "Press me", true, false},
+    const ButtonCase buttonCases[] = {{"Normal", "Press me", true, false},
                           {"Pressed", "Pressed look", true, true},
                           {"Disabled", "Disabled", false, false}};
     float x = 60;
-    for (const Spec& s : specs) {
+    for (const ButtonCase& s : buttonCases) {
         Image& image = panel(root, s.name, {x, 1640, 300, 120}, kAccent, 24);
         Button& b = image.gameObject().addComponent<Button>();
         b.interactable = s.interactable;

@@ -8,13 +8,13 @@ std::string quoted(const std::string& s) { return nlohmann::json(s).dump(); }
 
 }  // namespace
 
-std::string packText(const CategoryBank& bank, const PackSpec& spec, const std::vector<PuzzleLevel>& levels) {
+std::string packText(const CategoryBank& bank, const PackSpec& packDef, const std::vector<PuzzleLevel>& levels) {
     std::string out = "{\n";
-    out += "  \"name\": " + quoted(spec.name) + ",\n";
+    out += "  \"name\": " + quoted(packDef.name) + ",\n";
     out += "  \"imagepack\": " + quoted(kImagePack) + ",\n";
-    out += "  \"id\": " + std::to_string(spec.id) + ",\n";
+    out += "  \"id\": " + std::to_string(packDef.id) + ",\n";
     out += "  \"no_levels\": " + std::to_string(levels.size()) + ",\n";
-    out += "  \"difficulty\": " + std::to_string(spec.difficulty) + ",\n";
+    out += "  \"difficulty\": " + std::to_string(packDef.difficulty) + ",\n";
     out += "  \"levels\": [\n";
     for (std::size_t i = 0; i < levels.size(); ++i) {
         const auto& level = levels[i];

@@ -12,4 +12,4 @@
 #include "PackPlan.h"
 #include "PackRules.h"
 
-std::string packText(const CategoryBank& bank, const PackSpec& spec, const std::vector<PuzzleLevel>& levels);
+std::string packText(const CategoryBank& bank, const PackSpec& packDef, const std::vector<PuzzleLevel>& levels);

@@ -67,10 +67,10 @@ PackGenerator::PackGenerator(const CategoryBank& bank)
     }
 }
 
-bool PackGenerator::allowed(const PackSpec& spec, double t, int category) const {
+bool PackGenerator::allowed(const PackSpec& packDef, double t, int category) const {
     const Category& c = bank_.categories()[category];
     const bool rhyme = rhyme_[category];
-    switch (spec.style) {
+    switch (packDef.style) {
     case PackStyle::Easy: return !rhyme && c.level <= (t < 0.4 ? 1 : 2);
     case PackStyle::Medium: return !rhyme && (c.level <= 2 || t >= 0.6);
     case PackStyle::Hard: return c.level >= 2 && (!rhyme || t >= 0.3);
@@ -82,7 +82,7 @@ bool PackGenerator::allowed(const PackSpec& spec, double t, int category) const 
 
 bool PackGenerator::nearPair(int a, int b) const { return nearPair_[a][b]; }
 
-bool PackGenerator::relationHolds(const PackSpec& spec, double t, const std::vector<int>& cats) const {
+bool PackGenerator::relationHolds(const PackSpec& packDef, double t, const std::vector<int>& cats) const {
     int pairs = 0, subtle = 0, deep = 0;
     std::vector<int> partners(cats.size(), 0);
     for (std::size_t i = 0; i < cats.size(); ++i) {
@@ -96,7 +96,7 @@ bool PackGenerator::relationHolds(const PackSpec& spec, double t, const std::vec
             }
     }
     const bool everyoneHasPartner = std::all_of(partners.begin(), partners.end(), [](int p) { return p > 0; });
-    switch (spec.style) {
+    switch (packDef.style) {
     case PackStyle::Easy:
         for (std::size_t i = 0; i < cats.size(); ++i)
             for (std::size_t j = i + 1; j < cats.size(); ++j)
@@ -211,20 +211,20 @@ bool PackGenerator::pickOther(const std::vector<int>& cats, const Progress& prog
     return false;
 }
 
-bool PackGenerator::tryLevel(const PackSpec& spec, double t, bool withOther, bool relaxed, Progress& progress,
+bool PackGenerator::tryLevel(const PackSpec& packDef, double t, bool withOther, bool relaxed, Progress& progress,
                              Random& random, PuzzleLevel& out) {
     const int wanted = withOther ? 3 : 4;
     const int count = static_cast<int>(bank_.categories().size());
     // While the pack runs short of pictures, every group must be all pictures.
     // The first easy levels are all pictures too.
-    const bool picturesOnly = (spec.style == PackStyle::Easy && t < 0.15) ||
+    const bool picturesOnly = (packDef.style == PackStyle::Easy && t < 0.15) ||
                               (progress.cards > 0 && static_cast<double>(progress.pictures) / progress.cards < kPictureTarget);
     std::vector<int> cats;
     while (static_cast<int>(cats.size()) < wanted) {
         std::vector<int> options;
         std::vector<std::uint64_t> weights;
         for (int c = 0; c < count; ++c) {
-            if (std::find(cats.begin(), cats.end(), c) != cats.end() || !allowed(spec, t, c)) continue;
+            if (std::find(cats.begin(), cats.end(), c) != cats.end() || !allowed(packDef, t, c)) continue;
             if (!relaxed) {
                 if (progress.categoryUses[c] >= progress.maxUses) continue;
                 bool recent = false;
@@ -242,15 +242,15 @@ bool PackGenerator::tryLevel(const PackSpec& spec, double t, bool withOther, boo
             int near = 0;
             for (int other : cats) near += nearPair(c, other) ? 1 : 0;
             // Hard levels grow only through categories that look like one already there.
-            if ((spec.style == PackStyle::Hard || spec.style == PackStyle::Extra) && !cats.empty() && near == 0)
+            if ((packDef.style == PackStyle::Hard || packDef.style == PackStyle::Extra) && !cats.empty() && near == 0)
                 continue;
             // The last pick must complete what the style asks of the whole level.
             const bool last = static_cast<int>(trial.size()) == wanted;
-            if ((spec.style == PackStyle::Easy || last) && !relationHolds(spec, t, trial)) continue;
+            if ((packDef.style == PackStyle::Easy || last) && !relationHolds(packDef, t, trial)) continue;
             if (sharesTooMuch(trial, progress)) continue;
             std::uint64_t w = spreadWeight(progress.categoryUses[c], 1 << 10) * spreadWeight(globalUses_[c], 1 << 6);
             // Medium and harder levels grow around near neighbours of what they hold.
-            if (spec.style != PackStyle::Easy) w *= static_cast<std::uint64_t>(1 + 6 * near);
+            if (packDef.style != PackStyle::Easy) w *= static_cast<std::uint64_t>(1 + 6 * near);
             options.push_back(c);
             weights.push_back(w);
         }
@@ -258,7 +258,7 @@ bool PackGenerator::tryLevel(const PackSpec& spec, double t, bool withOther, boo
         if (k < 0) return false;
         cats.push_back(options[k]);
     }
-    if (!relationHolds(spec, t, cats)) return false;
+    if (!relationHolds(packDef, t, cats)) return false;
 
     std::vector<std::string> keys;
     for (int c : cats) keys.push_back(bank_.categories()[c].key);
@@ -317,40 +317,40 @@ bool PackGenerator::tryLevel(const PackSpec& spec, double t, bool withOther, boo
     return true;
 }
 
-std::vector<PuzzleLevel> PackGenerator::generate(const PackSpec& spec, std::set<std::vector<std::string>>& usedSets) {
+std::vector<PuzzleLevel> PackGenerator::generate(const PackSpec& packDef, std::set<std::vector<std::string>>& usedSets) {
     int eligible = 0;
     for (int c = 0; c < static_cast<int>(bank_.categories().size()); ++c)
-        eligible += allowed(spec, 1.0, c) ? 1 : 0;
-    if (eligible < 4) throw std::runtime_error(spec.name + ": fewer than four categories to choose from");
+        eligible += allowed(packDef, 1.0, c) ? 1 : 0;
+    if (eligible < 4) throw std::runtime_error(packDef.name + ": fewer than four categories to choose from");
 
     // A greedy pack can paint itself into a corner near its end; it then starts
     // again from the next seed of a fixed sequence, so the result stays the same.
     for (int round = 0; round < kPackRounds; ++round) {
-        Random random(spec.seed + static_cast<std::uint64_t>(round) * 0x9E3779B97F4A7C15ull);
+        Random random(packDef.seed + static_cast<std::uint64_t>(round) * 0x9E3779B97F4A7C15ull);
         auto sets = usedSets;
         auto globalUses = globalUses_;
         Progress progress;
         progress.categoryUses.assign(bank_.categories().size(), 0);
         progress.cardUses.assign(bank_.cardCount(), 0);
         progress.usedSets = &sets;
-        progress.maxUses = std::max(2, static_cast<int>(std::ceil(4.0 * spec.levels / eligible)) + 1);
+        progress.maxUses = std::max(2, static_cast<int>(std::ceil(4.0 * packDef.levels / eligible)) + 1);
 
         std::vector<PuzzleLevel> levels;
-        for (int i = 0; i < spec.levels; ++i) {
-            const double t = spec.levels > 1 ? static_cast<double>(i) / (spec.levels - 1) : 0.0;
-            const bool withOther = spec.otherEvery > 0 && i % spec.otherEvery == spec.otherEvery - 1;
+        for (int i = 0; i < packDef.levels; ++i) {
+            const double t = packDef.levels > 1 ? static_cast<double>(i) / (packDef.levels - 1) : 0.0;
+            const bool withOther = packDef.otherEvery > 0 && i % packDef.otherEvery == packDef.otherEvery - 1;
             PuzzleLevel level;
             bool made = false;
             for (int attempt = 0; attempt < 2 * kAttempts && !made; ++attempt)
-                made = tryLevel(spec, t, withOther, attempt >= kAttempts, progress, random, level);
+                made = tryLevel(packDef, t, withOther, attempt >= kAttempts, progress, random, level);
             if (!made) break;
             levels.push_back(level);
         }
-        if (static_cast<int>(levels.size()) == spec.levels) {
+        if (static_cast<int>(levels.size()) == packDef.levels) {
             usedSets = std::move(sets);
             return levels;
         }
         globalUses_ = std::move(globalUses);
     }
-    throw std::runtime_error(spec.name + ": the bank cannot fill the pack with fair levels");
+    throw std::runtime_error(packDef.name + ": the bank cannot fill the pack with fair levels");
 }

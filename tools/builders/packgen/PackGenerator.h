@@ -28,21 +28,21 @@ public:
 
     // Throws std::runtime_error when the bank cannot fill the pack. `usedSets`
     // holds the category sets of the packs made before; this pack's are added.
-    std::vector<PuzzleLevel> generate(const PackSpec& spec, std::set<std::vector<std::string>>& usedSets);
+    std::vector<PuzzleLevel> generate(const PackSpec& packDef, std::set<std::vector<std::string>>& usedSets);
 
 private:
     struct Progress;
 
-    bool allowed(const PackSpec& spec, double t, int category) const;
+    bool allowed(const PackSpec& packDef, double t, int category) const;
     bool nearPair(int a, int b) const;
-    bool relationHolds(const PackSpec& spec, double t, const std::vector<int>& cats) const;
+    bool relationHolds(const PackSpec& packDef, double t, const std::vector<int>& cats) const;
     // Members of `category` that no other category of `cats` claims or avoids.
     std::vector<int> candidates(int category, const std::vector<int>& cats) const;
     int freeCount(int category, const std::vector<int>& cats, bool picturesOnly) const;
     int pictureCandidates(int category, const std::vector<int>& cats) const;
     bool fits(const std::vector<int>& cats, bool picturesOnly) const;
     bool sharesTooMuch(const std::vector<int>& cats, const Progress& progress) const;
-    bool tryLevel(const PackSpec& spec, double t, bool withOther, bool relaxed, Progress& progress,
+    bool tryLevel(const PackSpec& packDef, double t, bool withOther, bool relaxed, Progress& progress,
                   Random& random, PuzzleLevel& out);
     std::vector<int> pickCards(std::vector<int> pool, int count, bool picturesOnly, int wordBudget,
                                const Progress& progress, Random& random) const;

@@ -88,16 +88,16 @@ double pictureShare(const CategoryBank& bank, const std::vector<PuzzleLevel>& le
     return all ? static_cast<double>(pictures) / all : 0.0;
 }
 
-std::vector<std::string> packFaults(const CategoryBank& bank, const PackSpec& spec,
+std::vector<std::string> packFaults(const CategoryBank& bank, const PackSpec& packDef,
                                     const std::vector<PuzzleLevel>& levels) {
     std::vector<std::string> faults;
-    if (static_cast<int>(levels.size()) != spec.levels)
-        faults.push_back(spec.name + ": " + std::to_string(levels.size()) + " levels instead of " + std::to_string(spec.levels));
+    if (static_cast<int>(levels.size()) != packDef.levels)
+        faults.push_back(packDef.name + ": " + std::to_string(levels.size()) + " levels instead of " + std::to_string(packDef.levels));
     for (std::size_t i = 0; i < levels.size(); ++i)
         for (const auto& f : levelFaults(bank, levels[i]))
-            faults.push_back(spec.name + " level " + std::to_string(i + 1) + ": " + f);
+            faults.push_back(packDef.name + " level " + std::to_string(i + 1) + ": " + f);
     if (pictureShare(bank, levels) < kMinPictureShare)
-        faults.push_back(spec.name + ": fewer than 70% picture cards");
+        faults.push_back(packDef.name + ": fewer than 70% picture cards");
     for (std::size_t i = 0; i < levels.size(); ++i)
         for (std::size_t j = 0; j < i; ++j) {
             std::set<int> a, shared;
@@ -106,7 +106,7 @@ std::vector<std::string> packFaults(const CategoryBank& bank, const PackSpec& sp
             for (const auto& g : levels[i].groups)
                 if (g.category >= 0 && a.count(g.category)) shared.insert(g.category);
             if (shared.size() > 2)
-                faults.push_back(spec.name + " level " + std::to_string(i + 1) + " shares three categories with level " +
+                faults.push_back(packDef.name + " level " + std::to_string(i + 1) + " shares three categories with level " +
                                  std::to_string(j + 1));
         }
     return faults;
@@ -114,13 +114,13 @@ std::vector<std::string> packFaults(const CategoryBank& bank, const PackSpec& sp
 
 std::vector<std::string> gameFaults(const CategoryBank& bank, const std::vector<std::vector<PuzzleLevel>>& packs) {
     std::vector<std::string> faults;
-    const auto& specs = gamePacks();
+    const auto& packDefs = gamePacks();
     std::map<std::vector<std::string>, std::string> seenSets;
     std::map<std::set<std::pair<std::string, std::set<int>>>, std::string> seenGroups;
-    for (std::size_t p = 0; p < packs.size() && p < specs.size(); ++p) {
-        for (const auto& f : packFaults(bank, specs[p], packs[p])) faults.push_back(f);
+    for (std::size_t p = 0; p < packs.size() && p < packDefs.size(); ++p) {
+        for (const auto& f : packFaults(bank, packDefs[p], packs[p])) faults.push_back(f);
         for (std::size_t i = 0; i < packs[p].size(); ++i) {
-            const std::string where = specs[p].name + " level " + std::to_string(i + 1);
+            const std::string where = packDefs[p].name + " level " + std::to_string(i + 1);
             const auto& level = packs[p][i];
             std::set<std::pair<std::string, std::set<int>>> groups;
             for (const auto& g : level.groups) groups.insert({headerKey(bank, g), std::set<int>(g.cards.begin(), g.cards.end())});

@@ -41,7 +41,7 @@ struct CardGroup {
 // list above that is about one level, except its shape.
 std::vector<std::string> fairnessFaults(const CategoryBank& bank, const std::vector<CardGroup>& groups);
 std::vector<std::string> levelFaults(const CategoryBank& bank, const PuzzleLevel& level);
-std::vector<std::string> packFaults(const CategoryBank& bank, const PackSpec& spec,
+std::vector<std::string> packFaults(const CategoryBank& bank, const PackSpec& packDef,
                                     const std::vector<PuzzleLevel>& levels);
 // Faults across all packs, in the order of gamePacks().
 std::vector<std::string> gameFaults(const CategoryBank& bank, const std::vector<std::vector<PuzzleLevel>>& packs);

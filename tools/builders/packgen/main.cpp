@@ -46,12 +46,12 @@ void writeFile(const fs::path& path, const std::string& text) {
 }
 
 // What the game's reader makes of a pack file must be the pack as generated.
-std::vector<std::string> readBackFaults(const CategoryBank& bank, const PackSpec& spec,
+std::vector<std::string> readBackFaults(const CategoryBank& bank, const PackSpec& packDef,
                                         const std::vector<PuzzleLevel>& levels, const std::string& text) {
     std::vector<std::string> faults;
     const LevelPack pack = LevelsLoader::ReadLevelPack(text);
-    auto fault = [&](const std::string& f) { faults.push_back(spec.file + ": " + f); };
-    if (pack.name != spec.name || pack.id != spec.id || static_cast<int>(pack.difficulty) != spec.difficulty ||
+    auto fault = [&](const std::string& f) { faults.push_back(packDef.file + ": " + f); };
+    if (pack.name != packDef.name || pack.id != packDef.id || static_cast<int>(pack.difficulty) != packDef.difficulty ||
         pack.imagepack != kImagePack)
         fault("name, id, difficulty or imagepack differ from the plan");
     if (pack.no_levels != static_cast<int>(pack.levels.size()) || pack.levels.size() != levels.size()) {
@@ -95,13 +95,13 @@ int main(int argc, char** argv) {
         PackGenerator generator(bank);
         std::set<std::vector<std::string>> usedSets;
         std::vector<std::vector<PuzzleLevel>> packs;
-        for (const auto& spec : gamePacks()) packs.push_back(generator.generate(spec, usedSets));
+        for (const auto& packDef : gamePacks()) packs.push_back(generator.generate(packDef, usedSets));
 
         std::vector<std::string> faults = gameFaults(bank, packs);
         for (std::size_t p = 0; p < packs.size() && faults.empty(); ++p) {
-            const auto& spec = gamePacks()[p];
-            const std::string text = packText(bank, spec, packs[p]);
-            for (const auto& f : readBackFaults(bank, spec, packs[p], text)) faults.push_back(f);
+            const auto& packDef = gamePacks()[p];
+            const std::string text = packText(bank, packDef, packs[p]);
+            for (const auto& f : readBackFaults(bank, packDef, packs[p], text)) faults.push_back(f);
         }
         if (!faults.empty()) {
             std::fputs("packgen: the packs break the rules, nothing written:\n", stderr);
@@ -112,9 +112,9 @@ int main(int argc, char** argv) {
         int stale = 0;
         if (!check) fs::create_directories(out);
         for (std::size_t p = 0; p < packs.size(); ++p) {
-            const auto& spec = gamePacks()[p];
-            const std::string text = packText(bank, spec, packs[p]);
-            const fs::path path = out / spec.file;
+            const auto& packDef = gamePacks()[p];
+            const std::string text = packText(bank, packDef, packs[p]);
+            const fs::path path = out / packDef.file;
             if (check) {
                 std::string shipped;
                 if (!readFile(path, shipped) || shipped != text) {
@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
                     ++stale;
                     continue;
                 }
-                for (const auto& f : readBackFaults(bank, spec, packs[p], shipped)) {
+                for (const auto& f : readBackFaults(bank, packDef, packs[p], shipped)) {
                     std::fprintf(stderr, "packgen: %s\n", f.c_str());
                     ++stale;
                 }
@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
             int others = 0;
             for (const auto& l : packs[p])
                 for (const auto& g : l.groups) others += g.category < 0 ? 1 : 0;
-            std::printf("%-7s %3zu levels, %4.1f%% picture cards, %d odd-ones-out columns\n", spec.name.c_str(),
+            std::printf("%-7s %3zu levels, %4.1f%% picture cards, %d odd-ones-out columns\n", packDef.name.c_str(),
                         packs[p].size(), 100.0 * pictureShare(bank, packs[p]), others);
         }
         if (stale) {

@@ -100,13 +100,7 @@ public:
 
 // An object placed by its lower-left corner inside its parent (canvas units).
 GameObject& place(GameObject& parent, const std::string& name, Rect r) {
-    GameObject& o = GameObject::create(name, &parent);
-    RectTransform& t = o.rect();
-    t.anchorMin = t.anchorMax = {0, 0};
-    t.pivot = {0, 0};
-    t.anchoredPosition = {r.x, r.y};
-    t.sizeDelta = {r.w, r.h};
-    return o;
+    return GameObject::createInRect(name, parent, r);
 }
 
 GameObject& stretch(GameObject& parent, const std::string& name, float inset = 0) {

@@ -45,6 +45,15 @@ GameObject& GameObject::create(const std::string& name, GameObject* parent) {
     return ref;
 }
 
+GameObject& GameObject::createInRect(const std::string& name, GameObject& parent, Rect r) {
+    GameObject& o = create(name, &parent);
+    o.rect_.anchorMin = o.rect_.anchorMax = {0, 0};
+    o.rect_.pivot = {0, 0};
+    o.rect_.anchoredPosition = {r.x, r.y};
+    o.rect_.sizeDelta = {r.w, r.h};
+    return o;
+}
+
 static std::unique_ptr<GameObject> copyTree(const GameObject& src,
                                             std::unordered_map<const Object*, Object*>& map,
                                             std::vector<std::pair<GameObject*, std::unique_ptr<Component>>>& comps);

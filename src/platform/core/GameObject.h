@@ -39,6 +39,9 @@ class GameObject : public Object {
 public:
     // Creates an object owned by the engine's scene, under `parent` (or as a root).
     static GameObject& create(const std::string& name, GameObject* parent = nullptr);
+    // Creates a child whose rect is `r`, given by its lower-left corner and
+    // size in the parent's space measured from the parent's lower-left corner.
+    static GameObject& createInRect(const std::string& name, GameObject& parent, Rect r);
     // Duplicates `original` with its subtree under `parent` (nullptr: a root),
     // keeping the copy's local placement.
     static GameObject& instantiate(const GameObject& original, GameObject* parent = nullptr);

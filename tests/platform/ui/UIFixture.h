@@ -47,13 +47,7 @@ public:
     // An object whose rect is `r`, given from its parent's lower-left corner
     // (world units when the parent is a canvas root).
     static GameObject& box(GameObject& parent, const std::string& name, Rect r) {
-        GameObject& o = GameObject::create(name, &parent);
-        RectTransform& t = o.rect();
-        t.anchorMin = t.anchorMax = {0, 0};
-        t.pivot = {0, 0};
-        t.anchoredPosition = {r.x, r.y};
-        t.sizeDelta = {r.w, r.h};
-        return o;
+        return GameObject::createInRect(name, parent, r);
     }
     static Image& imageBox(GameObject& parent, const std::string& name, Rect r) {
         return box(parent, name, r).addComponent<Image>();

@@ -17,7 +17,8 @@ Level fourByFour(Difficulty difficulty) {
     level.difficulty = difficulty;
     for (int c = 0; c < level.columns; ++c) {
         Column group;
-        for (int r = 0; r < level.rows; ++r) group.list.push_back("card_" + std::to_string(c) + "_" + std::to_string(r));
+        for (int r = 0; r < level.rows; ++r)
+            group.list.push_back("card_" + std::to_string(c) + "_" + std::to_string(r));
         level.solutionColumns.push_back(group);
         level.headers.push_back("header_" + std::to_string(c));
     }

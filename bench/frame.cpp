@@ -264,9 +264,12 @@ int main(int argc, char** argv) {
         if (a == "--child-idle" && i + 4 < argc)
             return childIdle(std::atoi(argv[i + 1]), std::atoi(argv[i + 2]), std::atof(argv[i + 3]),
                              std::atof(argv[i + 4]));
-        if (a == "--frames" && i + 1 < argc) frames = std::atoi(argv[++i]);
-        else if (a == "--idle" && i + 1 < argc) idle = std::atof(argv[++i]);
-        else if (a == "--shots" && i + 1 < argc) shots = argv[++i];
+        if (a == "--frames" && i + 1 < argc)
+            frames = std::atoi(argv[++i]);
+        else if (a == "--idle" && i + 1 < argc)
+            idle = std::atof(argv[++i]);
+        else if (a == "--shots" && i + 1 < argc)
+            shots = argv[++i];
     }
     if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     const char* video = std::getenv("SDL_VIDEODRIVER");
@@ -280,8 +283,9 @@ int main(int argc, char** argv) {
         for (auto& size : sizes) {
             std::string shot = shots.empty() ? "-" : shots + "/board-" + d + "-" + std::to_string(size[0]) + ".png";
             std::string env = std::string("SDL_RENDER_DRIVER=") + d + " SDL_RENDER_VSYNC=0 SDL_AUDIODRIVER=dummy ";
-            std::string out = run(env + "'" + self + "' --child-frames " + std::to_string(size[0]) + " " +
-                                  std::to_string(size[1]) + " " + std::to_string(frames) + " '" + shot + "' 2>/dev/null");
+            std::string out =
+                run(env + "'" + self + "' --child-frames " + std::to_string(size[0]) + " " + std::to_string(size[1]) +
+                    " " + std::to_string(frames) + " '" + shot + "' 2>/dev/null");
             char name[64] = "";
             double med = 0, p99 = 0, max = 0;
             if (std::sscanf(out.c_str(), "%63s %lf %lf %lf", name, &med, &p99, &max) != 4) {
@@ -298,8 +302,9 @@ int main(int argc, char** argv) {
             std::string env = std::string("SDL_RENDER_DRIVER=") + d + " SDL_AUDIODRIVER=dummy ";
             char spawned[64];
             std::snprintf(spawned, sizeof spawned, "%.6f", monotonic());
-            std::string out = run(env + "'" + self + "' --child-idle " + std::to_string(size[0]) + " " +
-                                  std::to_string(size[1]) + " " + std::to_string(idle) + " " + spawned + " 2>/dev/null");
+            std::string out =
+                run(env + "'" + self + "' --child-idle " + std::to_string(size[0]) + " " + std::to_string(size[1]) +
+                    " " + std::to_string(idle) + " " + spawned + " 2>/dev/null");
             double cpu = 0, first = 0, pictures = 0, rate = 0;
             int drawn = 0;
             if (std::sscanf(out.c_str(), "%lf %lf %lf %d %lf", &cpu, &first, &pictures, &drawn, &rate) != 5) {

@@ -40,7 +40,8 @@ namespace fs = std::filesystem;
 std::string builtAssets() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    for (const fs::path& root : {exe.parent_path().parent_path() / "assets", fs::path(KINDRED_SOURCE_DIR "/build/assets")})
+    for (const fs::path& root :
+         {exe.parent_path().parent_path() / "assets", fs::path(KINDRED_SOURCE_DIR "/build/assets")})
         if (fs::exists(root / "Atlases/ImgBasePack.json", ec)) return root.string();
     return "";
 }
@@ -57,11 +58,11 @@ std::string generatedPack(const std::string& assets) {
             if (names.size() < 16 && s.is_object() && s.contains("name") && s["name"].is_string())
                 names.push_back(s["name"].get<std::string>());
     while (names.size() < 16) names.push_back("card" + std::to_string(names.size()));
-    nlohmann::json pack = {{"name", "GENERATED"}, {"imagepack", "ImgBasePack"}, {"id", 1}, {"no_levels", 4},
+    nlohmann::json pack = {{"name", "GENERATED"}, {"imagepack", "ImgBasePack"},       {"id", 1}, {"no_levels", 4},
                            {"difficulty", 1},     {"levels", nlohmann::json::array()}};
     for (int l = 1; l <= 4; ++l) {
-        nlohmann::json level = {{"id", l}, {"label", "Level " + std::to_string(l)}, {"columns", 4}, {"rows", 4},
-                                {"depends", 0}};
+        nlohmann::json level = {
+            {"id", l}, {"label", "Level " + std::to_string(l)}, {"columns", 4}, {"rows", 4}, {"depends", 0}};
         for (int g = 0; g < 4; ++g) {
             nlohmann::json row = nlohmann::json::array();
             for (int c = 0; c < 4; ++c) row.push_back(names[static_cast<std::size_t>(g * 4 + c)]);

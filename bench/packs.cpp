@@ -25,12 +25,11 @@ std::string shippedAssets() {
 }
 
 std::string generatedPack(int levels) {
-    std::string text = R"({"name": "GENERATED", "imagepack": "base", "id": 9, "no_levels": )" +
-                       std::to_string(levels) + R"(, "difficulty": 2, "levels": [)";
+    std::string text = R"({"name": "GENERATED", "imagepack": "base", "id": 9, "no_levels": )" + std::to_string(levels) +
+                       R"(, "difficulty": 2, "levels": [)";
     for (int l = 0; l < levels; ++l) {
         if (l) text += ",";
-        text += "\n{\"id\": " + std::to_string(l + 1) +
-                R"(, "label": "level", "columns": 4, "rows": 4, "depends": 0)";
+        text += "\n{\"id\": " + std::to_string(l + 1) + R"(, "label": "level", "columns": 4, "rows": 4, "depends": 0)";
         for (int g = 1; g <= 4; ++g) {
             text += ", \"row" + std::to_string(g) + "\": [";
             for (int c = 0; c < 4; ++c)

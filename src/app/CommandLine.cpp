@@ -49,8 +49,8 @@ bool parseCommandLine(int argc, char** argv, Options& o, std::string& error) {
             if (!value(text)) return false;
             auto x = text.find('x');
             long long w = 0, h = 0;
-            if (x == std::string::npos || !parseNumber(text.substr(0, x), w) ||
-                !parseNumber(text.substr(x + 1), h) || w < 64 || h < 64 || w > 16384 || h > 16384) {
+            if (x == std::string::npos || !parseNumber(text.substr(0, x), w) || !parseNumber(text.substr(x + 1), h) ||
+                w < 64 || h < 64 || w > 16384 || h > 16384) {
                 error = "--window needs WIDTHxHEIGHT, e.g. 540x960";
                 return false;
             }

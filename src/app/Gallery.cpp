@@ -60,8 +60,11 @@ private:
     void go(bool forward) {
         GameObject& o = gameObject();
         Vec3 end{forward ? to : from, o.rect().anchoredPosition.y, 0};
-        tween = Tweens::to([&o] { return Vec3{o.rect().anchoredPosition, 0}; },
-                           [&o](Vec3 v) { o.rect().anchoredPosition = v.xy(); }, end, seconds)
+        tween = Tweens::to(
+                    [&o] {
+                        return Vec3{o.rect().anchoredPosition, 0};
+                    },
+                    [&o](Vec3 v) { o.rect().anchoredPosition = v.xy(); }, end, seconds)
                     .setEase(Ease::InOutQuad)
                     .setLink(o)
                     .onKill([this, forward, ref = Ref<Shuttle>(this)] {
@@ -79,9 +82,11 @@ public:
     float every = 2.5f;
     void start() override {
         int hash = Animator::StringToHash("Base Layer.ColumnComplete");
-        invokeRepeating([this, hash] {
-            if (animator) animator->Play(hash, 0, 0);
-        }, 0, every);
+        invokeRepeating(
+            [this, hash] {
+                if (animator) animator->Play(hash, 0, 0);
+            },
+            0, every);
     }
     void fields(FieldVisitor& v) override { v("animator", animator)("every", every); }
 };
@@ -158,8 +163,8 @@ void buttons(GameObject& root) {
         bool showPressed;
     };
     const ButtonCase buttonCases[] = {{"Normal", "Press me", true, false},
-                          {"Pressed", "Pressed look", true, true},
-                          {"Disabled", "Disabled", false, false}};
+                                      {"Pressed", "Pressed look", true, true},
+                                      {"Disabled", "Disabled", false, false}};
     float x = 60;
     for (const ButtonCase& s : buttonCases) {
         Image& image = panel(root, s.name, {x, 1640, 300, 120}, kAccent, 24);
@@ -177,12 +182,9 @@ void buttons(GameObject& root) {
 void texts(GameObject& root) {
     // Long words on purpose: each label must shrink to fit its box, never cut.
     const char* lines[] = {
-        "English: Congratulations, column complete!",
-        "Deutsch: Donaudampfschifffahrtsgesellschaft",
-        "Français: Félicitations, colonne terminée !",
-        "Italiano: Complimenti, precipitevolissimevolmente!",
-        "Español: ¡Enhorabuena! Columna completada",
-        "Português: Parabéns, inconstitucionalissimamente!",
+        "English: Congratulations, column complete!",  "Deutsch: Donaudampfschifffahrtsgesellschaft",
+        "Français: Félicitations, colonne terminée !", "Italiano: Complimenti, precipitevolissimevolmente!",
+        "Español: ¡Enhorabuena! Columna completada",   "Português: Parabéns, inconstitucionalissimamente!",
     };
     float y = 1460;
     for (const char* line : lines) {

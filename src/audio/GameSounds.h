@@ -24,8 +24,8 @@ public:
     static constexpr int kEffectCount = 4;
     // Packaged paths of the effects, by Effect, and of the music tracks in
     // MusicPlayer order (menu, board).
-    static constexpr std::array<const char*, kEffectCount> kEffectPaths = {"Audio/tap", "Audio/swap",
-                                                                          "Audio/solved", "Audio/won"};
+    static constexpr std::array<const char*, kEffectCount> kEffectPaths = {"Audio/tap", "Audio/swap", "Audio/solved",
+                                                                           "Audio/won"};
     static constexpr std::array<const char*, 2> kTrackPaths = {"Audio/menu", "Audio/board"};
 
     // Plays the effect; answers its source, or empty when nothing plays.

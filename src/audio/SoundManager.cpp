@@ -120,8 +120,8 @@ void SoundManager::onApplicationFocus(bool focused) {
 }
 
 void SoundManager::fields(engine::FieldVisitor& v) {
-    v("musicOn", musicOn)("sfxOn", sfxOn)("_musicVolume", _musicVolume)("_sfxVolume", _sfxVolume)(
-        "BackgroundMusic", BackgroundMusic);
+    v("musicOn", musicOn)("sfxOn", sfxOn)("_musicVolume", _musicVolume)("_sfxVolume", _sfxVolume)("BackgroundMusic",
+                                                                                                  BackgroundMusic);
 }
 
 }  // namespace Varnox::Utils

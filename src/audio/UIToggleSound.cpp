@@ -28,8 +28,6 @@ void UIToggleSound::Refresh() {
     if (soundImage) soundImage->overrideSprite = _isOff ? soundOff : soundOn;
 }
 
-void UIToggleSound::fields(engine::FieldVisitor& v) {
-    v("soundImage", soundImage)("_isOff", _isOff);
-}
+void UIToggleSound::fields(engine::FieldVisitor& v) { v("soundImage", soundImage)("_isOff", _isOff); }
 
 }  // namespace Varnox::UI

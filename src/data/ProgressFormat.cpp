@@ -23,9 +23,7 @@ enum Tag : std::uint8_t {
     kFloat = 7,
 };
 
-[[noreturn]] void damaged(const std::string& why) {
-    throw ProgressFormatError("Error deserializing JSON. " + why);
-}
+[[noreturn]] void damaged(const std::string& why) { throw ProgressFormatError("Error deserializing JSON. " + why); }
 
 template <typename Number>
 std::string formatNumber(Number value) {
@@ -69,7 +67,9 @@ public:
                 }
                 break;
             }
-            case JsonNode::Type::Value: value(node.textOrEmpty()); break;
+            case JsonNode::Type::Value:
+                value(node.textOrEmpty());
+                break;
             case JsonNode::Type::Missing:
                 throw ProgressFormatError("Error serializing JSON. There is no tree to write");
         }
@@ -154,7 +154,8 @@ public:
                 }
                 return object;
             }
-            case kText: return JsonNode::makeValue(string());
+            case kText:
+                return JsonNode::makeValue(string());
             case kInteger:
                 return JsonNode::makeValue(std::to_string(static_cast<std::int32_t>(u32())));
             case kDouble: {
@@ -162,8 +163,10 @@ public:
                 std::uint64_t high = u32();
                 return JsonNode::makeValue(formatNumber(std::bit_cast<double>(low | high << 32)));
             }
-            case kBoolean: return JsonNode::makeValue(byte() != 0 ? "true" : "false");
-            case kFloat: return JsonNode::makeValue(formatNumber(std::bit_cast<float>(u32())));
+            case kBoolean:
+                return JsonNode::makeValue(byte() != 0 ? "true" : "false");
+            case kFloat:
+                return JsonNode::makeValue(formatNumber(std::bit_cast<float>(u32())));
         }
         damaged("Unknown tag: " + std::to_string(tag));
     }
@@ -188,8 +191,7 @@ private:
     std::int32_t count() {
         auto n = static_cast<std::int32_t>(u32());
         if (n > 0 && static_cast<std::size_t>(n) > left())
-            damaged("Count " + std::to_string(n) + " is larger than the " + std::to_string(left()) +
-                    " bytes left");
+            damaged("Count " + std::to_string(n) + " is larger than the " + std::to_string(left()) + " bytes left");
         return n;
     }
     std::string string() {
@@ -203,8 +205,8 @@ private:
         if (length > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
             damaged("String length " + std::to_string(length) + " is out of range");
         if (length > left())
-            damaged("String length " + std::to_string(length) + " is larger than the " +
-                    std::to_string(left()) + " bytes left");
+            damaged("String length " + std::to_string(length) + " is larger than the " + std::to_string(left()) +
+                    " bytes left");
         std::string s(reinterpret_cast<const char*>(bytes_.data() + pos_), length);
         pos_ += length;
         return s;
@@ -222,9 +224,7 @@ std::vector<std::uint8_t> serializeProgress(const JsonNode& root) {
     return std::move(writer.bytes);
 }
 
-JsonNode deserializeProgress(std::span<const std::uint8_t> bytes) {
-    return Reader(bytes).node(1);
-}
+JsonNode deserializeProgress(std::span<const std::uint8_t> bytes) { return Reader(bytes).node(1); }
 
 std::vector<std::uint8_t> compressProgress(std::span<const std::uint8_t> raw) {
     if (raw.size() > std::numeric_limits<unsigned int>::max() / 2)
@@ -232,21 +232,18 @@ std::vector<std::uint8_t> compressProgress(std::span<const std::uint8_t> raw) {
     // bzip2's documented worst case: 1% more than the input plus 600 bytes.
     auto capacity = static_cast<unsigned int>(raw.size() + raw.size() / 100 + 601);
     std::vector<std::uint8_t> out(capacity);
-    int result = BZ2_bzBuffToBuffCompress(
-        reinterpret_cast<char*>(out.data()), &capacity,
-        const_cast<char*>(reinterpret_cast<const char*>(raw.data())),
-        static_cast<unsigned int>(raw.size()), 9, 0, 0);
+    int result = BZ2_bzBuffToBuffCompress(reinterpret_cast<char*>(out.data()), &capacity,
+                                          const_cast<char*>(reinterpret_cast<const char*>(raw.data())),
+                                          static_cast<unsigned int>(raw.size()), 9, 0, 0);
     if (result != BZ_OK)
-        throw ProgressFormatError("Cannot compress progress data (bzip2 error " +
-                                  std::to_string(result) + ")");
+        throw ProgressFormatError("Cannot compress progress data (bzip2 error " + std::to_string(result) + ")");
     out.resize(capacity);
     return out;
 }
 
 std::vector<std::uint8_t> decompressProgress(std::span<const std::uint8_t> stream) {
     bz_stream bz{};
-    if (BZ2_bzDecompressInit(&bz, 0, 0) != BZ_OK)
-        throw ProgressFormatError("Cannot start the bzip2 decompressor");
+    if (BZ2_bzDecompressInit(&bz, 0, 0) != BZ_OK) throw ProgressFormatError("Cannot start the bzip2 decompressor");
     std::vector<std::uint8_t> out;
     std::size_t fed = 0;
     int result = BZ_OK;
@@ -273,17 +270,14 @@ std::vector<std::uint8_t> decompressProgress(std::span<const std::uint8_t> strea
         }
     }
     BZ2_bzDecompressEnd(&bz);
-    if (result == BZ_DATA_ERROR_MAGIC)
-        throw ProgressFormatError("The progress file is not a bzip2 stream");
+    if (result == BZ_DATA_ERROR_MAGIC) throw ProgressFormatError("The progress file is not a bzip2 stream");
     if (result != BZ_OK && result != BZ_STREAM_END)
-        throw ProgressFormatError("The progress file's bzip2 stream is damaged (bzip2 error " +
-                                  std::to_string(result) + ")");
+        throw ProgressFormatError("The progress file's bzip2 stream is damaged (bzip2 error " + std::to_string(result) +
+                                  ")");
     return out;
 }
 
-std::vector<std::uint8_t> encodeProgressFile(const JsonNode& root) {
-    return compressProgress(serializeProgress(root));
-}
+std::vector<std::uint8_t> encodeProgressFile(const JsonNode& root) { return compressProgress(serializeProgress(root)); }
 
 JsonNode decodeProgressFile(std::span<const std::uint8_t> fileBytes) {
     return deserializeProgress(decompressProgress(fileBytes));

@@ -62,5 +62,4 @@ engine::JsonNode readProgressFile(const std::string& path);
 // Writes atomically, so a crash mid-save keeps the previous file. Answers
 // false (with the reason in `error`) when the file could not be written;
 // throws ProgressFormatError for a tree that cannot be stored.
-bool writeProgressFile(const std::string& path, const engine::JsonNode& root,
-                       std::string* error = nullptr);
+bool writeProgressFile(const std::string& path, const engine::JsonNode& root, std::string* error = nullptr);

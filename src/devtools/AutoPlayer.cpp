@@ -112,11 +112,20 @@ void AutoPlayer::act() {
         return;
     }
     switch (viewsControl->currentView) {
-        case GameView::MainMenu: playMainMenu(); break;
-        case GameView::PackSelect: playPacks(); break;
-        case GameView::LevelSelect: playLevels(); break;
-        case GameView::PlayGame: playBoard(); break;
-        default: break;
+        case GameView::MainMenu:
+            playMainMenu();
+            break;
+        case GameView::PackSelect:
+            playPacks();
+            break;
+        case GameView::LevelSelect:
+            playLevels();
+            break;
+        case GameView::PlayGame:
+            playBoard();
+            break;
+        default:
+            break;
     }
 }
 
@@ -129,7 +138,8 @@ void AutoPlayer::chooseTarget() {
     if (!replaying_) {
         for (int p = 0; p < static_cast<int>(packs.size()); ++p) {
             const LevelPack& pack = packs[p];
-            if (pack.no_levelsUnlocked < pack.no_levels && pack.no_levelsUnlocked - 1 < static_cast<int>(pack.levels.size())) {
+            if (pack.no_levelsUnlocked < pack.no_levels &&
+                pack.no_levelsUnlocked - 1 < static_cast<int>(pack.levels.size())) {
                 targetPack_ = p;
                 targetLevel_ = std::max(0, pack.no_levelsUnlocked - 1);
                 return;

@@ -19,9 +19,9 @@ class PlayControl;
 
 class AutoPlayer : public engine::ComponentOf<AutoPlayer> {
 public:
-    int levels = 0;          // wins to play; then the game quits
-    int won = 0;             // wins so far
-    float pause = 0.15f;     // seconds between two actions, so a person can follow
+    int levels = 0;       // wins to play; then the game quits
+    int won = 0;          // wins so far
+    float pause = 0.15f;  // seconds between two actions, so a person can follow
     engine::Ref<ViewsControl> viewsControl;
     engine::Ref<PlayControl> playControl;
 

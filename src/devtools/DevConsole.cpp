@@ -36,8 +36,8 @@ const Color kPickFocused{0.30f, 0.42f, 0.78f, 1};
 const Color kPick{0.20f, 0.25f, 0.40f, 1};
 const Color kNone{1, 1, 1, 0};
 
-constexpr std::array<const char*, 7> kViewNames = {"MainMenu", "PackSelect",     "LevelSelect",   "PlayGame",
-                                                   "AreYouSure", "Pause", "LanguageSelect"};
+constexpr std::array<const char*, 7> kViewNames = {"MainMenu",   "PackSelect", "LevelSelect",   "PlayGame",
+                                                   "AreYouSure", "Pause",      "LanguageSelect"};
 
 GameObject& place(GameObject& parent, const std::string& name, float centreY, Vec2 size) {
     GameObject& o = GameObject::create(name, &parent);
@@ -140,9 +140,7 @@ void DevConsole::build() {
     panel.setActive(false);
 }
 
-void DevConsole::fields(FieldVisitor& v) {
-    v("viewsControl", viewsControl)("playControl", playControl);
-}
+void DevConsole::fields(FieldVisitor& v) { v("viewsControl", viewsControl)("playControl", playControl); }
 
 void DevConsole::setOpen(bool open) {
     if (open == open_ || !panel_) return;
@@ -261,7 +259,8 @@ void DevConsole::update() {
 
 void DevConsole::redraw() {
     title_->text = "Developer console - " + std::to_string(objects_.size()) + " objects (F12 closes)";
-    statusText_->text = status_.empty() ? "Up/Down pick, Enter opens or ticks go, Backspace back, drag scrolls" : status_;
+    statusText_->text =
+        status_.empty() ? "Up/Down pick, Enter opens or ticks go, Backspace back, drag scrolls" : status_;
     for (int i = 0; i < kObjectRows; ++i) {
         int index = objectTop_ + i;
         GameObject* o = index < static_cast<int>(objects_.size()) ? objects_[index].get() : nullptr;
@@ -273,9 +272,9 @@ void DevConsole::redraw() {
             picked ? (focus_ == Focus::Objects ? kPickFocused : kPick) : kNone;
     }
     std::vector<Component*> components = opened_ ? opened_->components() : std::vector<Component*>{};
-    componentTitle_->text = opened_ ? "Components of '" + opened_->name() + "'" +
-                                          (opened_->activeInHierarchy() ? "" : " (inactive)")
-                                    : "Enter or a click opens an object";
+    componentTitle_->text =
+        opened_ ? "Components of '" + opened_->name() + "'" + (opened_->activeInHierarchy() ? "" : " (inactive)")
+                : "Enter or a click opens an object";
     int first = std::max(0, componentIndex_ - kComponentRows + 1);
     for (int i = 0; i < kComponentRows; ++i) {
         int index = first + i;
@@ -303,8 +302,12 @@ bool DevConsole::handlesPointer(PointerEventKind kind) const {
 void DevConsole::onPointer(PointerEventKind kind, const PointerEventData& data) {
     if (!open_) return;
     switch (kind) {
-        case PointerEventKind::Click: clickRow(data.hit); break;
-        case PointerEventKind::BeginDrag: dragCarry_ = 0; break;
+        case PointerEventKind::Click:
+            clickRow(data.hit);
+            break;
+        case PointerEventKind::BeginDrag:
+            dragCarry_ = 0;
+            break;
         case PointerEventKind::Drag: {
             // Dragging the list up shows the names further down, as on a phone.
             dragCarry_ += data.delta.y / std::max(0.01f, Engine::current().screen().scale);
@@ -313,7 +316,8 @@ void DevConsole::onPointer(PointerEventKind kind, const PointerEventData& data) 
             dragCarry_ -= rows * kObjectRow;
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -348,8 +352,8 @@ void DevConsole::watchGame() {
         int shown = static_cast<int>(views->_lastView);
         if (shown != lastView_) {
             lastView_ = shown;
-            std::string name = shown >= 0 && shown < static_cast<int>(kViewNames.size()) ? kViewNames[shown]
-                                                                                          : std::to_string(shown);
+            std::string name =
+                shown >= 0 && shown < static_cast<int>(kViewNames.size()) ? kViewNames[shown] : std::to_string(shown);
             Log::info("dev: view " + name);
         }
     }
@@ -366,13 +370,16 @@ void DevConsole::watchGame() {
         bool dealt = !watchedLoaded_ || level != watchedLevel_;
         if (!dealt && level->CurrentState != watchedState_) {
             int changed = 0;
-            if (level->CurrentState.size() != watchedState_.size()) changed = 3;
+            if (level->CurrentState.size() != watchedState_.size())
+                changed = 3;
             else
-                for (std::size_t i = 0; i < watchedState_.size(); ++i) changed += level->CurrentState[i] != watchedState_[i];
+                for (std::size_t i = 0; i < watchedState_.size(); ++i)
+                    changed += level->CurrentState[i] != watchedState_[i];
             dealt = changed != 2;
         }
         for (int lock : watchedLocks_)
-            if (!dealt && std::find(level->LockedList.begin(), level->LockedList.end(), lock) == level->LockedList.end())
+            if (!dealt &&
+                std::find(level->LockedList.begin(), level->LockedList.end(), lock) == level->LockedList.end())
                 dealt = true;
         if (dealt) {
             boardPending_ = true;

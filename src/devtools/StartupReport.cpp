@@ -143,8 +143,8 @@ std::string StartupSteps::text() const {
 }
 
 StartupReport::StartupReport()
-    : steps_({kMainReached, kFirstFrame, kLoadingWaitOver, kPacksLoaded, kProgressMerged, kAtlasLoaded,
-              kMainMenuReady}) {
+    : steps_(
+          {kMainReached, kFirstFrame, kLoadingWaitOver, kPacksLoaded, kProgressMerged, kAtlasLoaded, kMainMenuReady}) {
     steps_.mark(kMainReached, StartupClock::initialised());
 }
 

@@ -8,8 +8,7 @@ engine::SpritePtr SpriteLoader::Load() const {
     std::vector<engine::SpritePtr> sprites = atlas->Load();
     if (indexInAtlas < 0 || indexInAtlas >= static_cast<int>(sprites.size()))
         throw std::out_of_range("SpriteLoader: \"" + name + "\" has index " + std::to_string(indexInAtlas) +
-                                " in atlas \"" + atlas->name + "\" of " + std::to_string(sprites.size()) +
-                                " sprites");
+                                " in atlas \"" + atlas->name + "\" of " + std::to_string(sprites.size()) + " sprites");
     return sprites[static_cast<std::size_t>(indexInAtlas)];
 }
 

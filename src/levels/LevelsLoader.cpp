@@ -28,8 +28,8 @@ Level readLevel(const engine::JsonNode& node, Difficulty difficulty) {
     level.depends = readInt(node["depends"]);
     level.difficulty = difficulty;
     if (level.columns > LevelsLoader::kMaxGroups)
-        throw std::length_error("level " + std::to_string(level.id) + " asks for " +
-                                std::to_string(level.columns) + " groups");
+        throw std::length_error("level " + std::to_string(level.id) + " asks for " + std::to_string(level.columns) +
+                                " groups");
     if (level.columns > 0) {
         level.headers.reserve(static_cast<std::size_t>(level.columns));
         level.solutionColumns.reserve(static_cast<std::size_t>(level.columns));

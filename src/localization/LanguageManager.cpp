@@ -79,16 +79,15 @@ void LanguageManager::awake() {
 
 void LanguageManager::BuildTagTable() {
     languageTags = {
-        {"English", ""},     {"German", "_de"}, {"French", "_fr"},
-        {"Spanish", "_es"},  {"Portuguese", "_pt"}, {"Italian", "_it"},
+        {"English", ""},    {"German", "_de"},     {"French", "_fr"},
+        {"Spanish", "_es"}, {"Portuguese", "_pt"}, {"Italian", "_it"},
     };
 }
 
 const std::string& LanguageManager::Get(const std::string& key) const {
     auto it = fields.find(key);
     if (it == fields.end())
-        throw std::runtime_error("LanguageManager.Get: no text for key \"" + key + "\" in the " + language +
-                                 " table");
+        throw std::runtime_error("LanguageManager.Get: no text for key \"" + key + "\" in the " + language + " table");
     return it->second;
 }
 
@@ -122,8 +121,7 @@ void LanguageManager::LoadLanguage() {
     }
     TranslationFile file = TranslationFile::Parse(*text);
     fields = std::move(file.fields);
-    if (file.error)
-        throw std::runtime_error("LanguageManager.LoadLanguage: \"" + path + "\": " + file.error->message);
+    if (file.error) throw std::runtime_error("LanguageManager.LoadLanguage: \"" + path + "\": " + file.error->message);
     FillFromFallback(path);
 }
 

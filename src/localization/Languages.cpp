@@ -4,8 +4,7 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 6> kNames = {"English", "German",  "French",
-                                                    "Italian", "Spanish", "Portuguese"};
+constexpr std::array<std::string_view, 6> kNames = {"English", "German", "French", "Italian", "Spanish", "Portuguese"};
 
 }  // namespace
 

@@ -41,8 +41,7 @@ TranslationFile TranslationFile::Parse(std::string_view text) {
             std::string key(line.substr(0, eq));
             if (result.fields.count(key) != 0) {
                 result.error = TranslationFileError{
-                    lineNumber, key,
-                    "duplicate key \"" + key + "\" at line " + std::to_string(lineNumber)};
+                    lineNumber, key, "duplicate key \"" + key + "\" at line " + std::to_string(lineNumber)};
                 return result;
             }
             result.fields.emplace(std::move(key), unescapeNewlines(line.substr(eq + 1)));

@@ -47,8 +47,7 @@ std::string ToUpperText(std::string_view text) {
         // two-byte sequence starts with C2..DF (C0 and C1 are overlong).
         if (b0 >= 0xC2 && b0 <= 0xDF && i + 1 < text.size() &&
             isContinuation(static_cast<unsigned char>(text[i + 1]))) {
-            char32_t c = (static_cast<char32_t>(b0 & 0x1F) << 6) |
-                         (static_cast<unsigned char>(text[i + 1]) & 0x3F);
+            char32_t c = (static_cast<char32_t>(b0 & 0x1F) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3F);
             appendUtf8(out, upperOf(c));
             i += 2;
             continue;

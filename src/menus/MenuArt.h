@@ -11,10 +11,10 @@
 #include "platform/media/Sprite.h"
 
 struct TileColors {
-    std::uint32_t top;     // face colour at its top edge, 0xRRGGBB
-    std::uint32_t bottom;  // face colour at its bottom edge
-    std::uint32_t lip;     // the darker band under the face
-    std::uint32_t padlock; // 0: no padlock
+    std::uint32_t top;      // face colour at its top edge, 0xRRGGBB
+    std::uint32_t bottom;   // face colour at its bottom edge
+    std::uint32_t lip;      // the darker band under the face
+    std::uint32_t padlock;  // 0: no padlock
 };
 
 // A blue tile for playable levels and a slate tile with a light padlock.

@@ -54,5 +54,5 @@ void UICenterToItem::CenterOnItem(const engine::GameObject& target) {
 
 void UICenterToItem::fields(engine::FieldVisitor& v) {
     v("AnimTime", AnimTime)("Log", Log)("MaskTransform", MaskTransform)("_content", _content)("_scrollRect",
-                                                                                             _scrollRect);
+                                                                                              _scrollRect);
 }

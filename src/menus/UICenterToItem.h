@@ -15,8 +15,7 @@
 // The normalised scroll position (0 = left or bottom end, 1 = right or top
 // end) that brings a target at `targetPosition` (content space, already
 // shifted by a quarter of its size) into view.
-engine::Vec2 CenteredScrollPosition(engine::Vec2 maskHalfSize, engine::Vec2 contentSize,
-                                    engine::Vec2 targetPosition);
+engine::Vec2 CenteredScrollPosition(engine::Vec2 maskHalfSize, engine::Vec2 contentSize, engine::Vec2 targetPosition);
 
 class UICenterToItem : public engine::ComponentOf<UICenterToItem> {
 public:

@@ -17,8 +17,8 @@ public:
     engine::Ref<engine::GameObject> cursor;
     engine::Ref<engine::GameObject> held;
 
-    int position = 0;   // board position under the cursor
-    int picked = -1;    // board position of the held card, -1 when none
+    int position = 0;  // board position under the cursor
+    int picked = -1;   // board position of the held card, -1 when none
 
     void update() override;
     void onDisable() override;

@@ -281,9 +281,7 @@ engine::SpritePtr PlayControl::getSpriteByString(const std::string& ImageName) c
     return GameControl::me->imageManager->GetSpriteByName(getCleanName(ImageName));
 }
 
-std::string PlayControl::getCleanName(const std::string& ImageName) {
-    return Trim(replaceAll(ImageName, ".png", ""));
-}
+std::string PlayControl::getCleanName(const std::string& ImageName) { return Trim(replaceAll(ImageName, ".png", "")); }
 
 void PlayControl::HandleDrag() {
     // A locked card cannot be dragged: the drag is cancelled on its first frame.
@@ -429,7 +427,8 @@ void PlayControl::Victory() {
 
 Routine PlayControl::VictoryRoutine(int serial) {
     co_await engine::WaitSeconds{kVictoryDelay};
-    auto it = std::find_if(pendingWins_.begin(), pendingWins_.end(), [serial](const Win& w) { return w.serial == serial; });
+    auto it =
+        std::find_if(pendingWins_.begin(), pendingWins_.end(), [serial](const Win& w) { return w.serial == serial; });
     if (it == pendingWins_.end()) co_return;
     Win win = *it;
     pendingWins_.erase(it);
@@ -463,7 +462,9 @@ void PlayControl::RecordWin(const Win& win) {
     std::string title = Translate(keys.title);
     std::string body = Translate(keys.body);
     switch (kind) {
-        case WinKind::level: body = replaceAll(body, "%levelnumber%", std::to_string(L + 1)); break;
+        case WinKind::level:
+            body = replaceAll(body, "%levelnumber%", std::to_string(L + 1));
+            break;
         case WinKind::pack:
             body = replaceAll(body, "%levelpack%", main ? std::string(main->difficultyWord) : PackWord(pack));
             break;
@@ -516,9 +517,7 @@ Routine PlayControl::VictoryShowRoutine() {
     if (victoryMenu) victoryMenu->setActive(true);
 }
 
-bool PlayControl::AlreadyRated() {
-    return engine::Prefs().hasKey("rated") && engine::Prefs().getInt("rated") == 1;
-}
+bool PlayControl::AlreadyRated() { return engine::Prefs().hasKey("rated") && engine::Prefs().getInt("rated") == 1; }
 
 void PlayControl::UI_HintsActivate() {
     ReleaseDrag();
@@ -559,8 +558,8 @@ void PlayControl::AddHints(int amount, bool logCounter) {
     if (logCounter) Log::info(std::to_string(counter));
     // The counter saturates instead of wrapping around.
     std::int64_t sum = static_cast<std::int64_t>(counter) + amount;
-    int updated = static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(),
-                                                            std::numeric_limits<int>::max()));
+    int updated = static_cast<int>(
+        std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     engine::Prefs().setInt(kHintsKey, updated);
     SetText(hintsRemaining, std::to_string(updated));
     GameControl* game = GameControl::me.get();
@@ -574,12 +573,11 @@ void PlayControl::fields(engine::FieldVisitor& v) {
     v("headerList", headerList)("cardsList", cardsList)("ColumnComplete", ColumnComplete)("hintsMenu", hintsMenu)(
         "hintsBuyMore", hintsBuyMore)("victoryMenu", victoryMenu)("btnSideNextLevel", btnSideNextLevel)(
         "hintsRemaining", hintsRemaining)("levelText", levelText)("cardsMoveable", cardsMoveable)(
-        "cardsLocked", cardsLocked)("cloneParent", cloneParent)("lastClosest", lastClosest)(
-        "lastDragged", lastDragged)("lastSelected", lastSelected)("colorUICardSwitch", colorUICardSwitch)(
-        "colorUICardNormal", colorUICardNormal)("colorUICardDragged", colorUICardDragged)(
-        "colorVarnox", colorVarnox)("hasVictory", hasVictory)("loadedLevel", loadedLevel)(
-        "_cardsMode", _cardsMode)("cardsMode", cardsMode)("cd", cd)("refreshlist", refreshlist)(
-        "testColors", testColors)("loadLevel", loadLevel)("loadAllLevels", loadAllLevels)(
-        "pressedQuit", pressedQuit)("closedMoreApps", closedMoreApps)("unloadLevel", unloadLevel)(
-        "reviewMenu", reviewMenu);
+        "cardsLocked", cardsLocked)("cloneParent", cloneParent)("lastClosest", lastClosest)("lastDragged", lastDragged)(
+        "lastSelected", lastSelected)("colorUICardSwitch", colorUICardSwitch)("colorUICardNormal", colorUICardNormal)(
+        "colorUICardDragged", colorUICardDragged)("colorVarnox", colorVarnox)("hasVictory", hasVictory)(
+        "loadedLevel", loadedLevel)("_cardsMode", _cardsMode)("cardsMode", cardsMode)("cd", cd)(
+        "refreshlist", refreshlist)("testColors", testColors)("loadLevel", loadLevel)("loadAllLevels", loadAllLevels)(
+        "pressedQuit", pressedQuit)("closedMoreApps", closedMoreApps)("unloadLevel", unloadLevel)("reviewMenu",
+                                                                                                  reviewMenu);
 }

@@ -32,9 +32,12 @@ WinKind winKind(int packPosition, int levelPosition, int packNoLevels, const std
 
 WinMessageKeys winMessageKeys(WinKind kind) {
     switch (kind) {
-        case WinKind::game: return {"gamewon", "complete_game"};
-        case WinKind::pack: return {"packwon", "complete_pack"};
-        case WinKind::level: break;
+        case WinKind::game:
+            return {"gamewon", "complete_game"};
+        case WinKind::pack:
+            return {"packwon", "complete_pack"};
+        case WinKind::level:
+            break;
     }
     return {"congrat", "complete_level"};
 }

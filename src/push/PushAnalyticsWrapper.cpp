@@ -28,8 +28,10 @@ void PushAnalyticsWrapper::awake() {
 void PushAnalyticsWrapper::InitializePushMessaging() {
     PushService& service = PushService::instance();
     Log::info("Push messaging service started");
-    tokenHandler_ = service.addTokenHandler([this](const std::string& s, const std::string& t) { OnTokenReceived(s, t); });
-    messageHandler_ = service.addMessageHandler([this](const std::string& s, const Message& m) { OnMessageReceived(s, m); });
+    tokenHandler_ =
+        service.addTokenHandler([this](const std::string& s, const std::string& t) { OnTokenReceived(s, t); });
+    messageHandler_ =
+        service.addMessageHandler([this](const std::string& s, const Message& m) { OnMessageReceived(s, m); });
     service.setTokenRegistrationOnInitEnabled(true);
 
     std::shared_ptr<Task> subscription = service.subscribe(topic);
@@ -40,9 +42,8 @@ void PushAnalyticsWrapper::InitializePushMessaging() {
     Log::info("Push messaging initialized");
 
     std::shared_ptr<Task> permission = service.requestPermission();
-    PushService::continueOnMainThread(permission, [this, permission] {
-        LogTaskCompletion(*permission, "RequestPermissionAsync");
-    });
+    PushService::continueOnMainThread(permission,
+                                      [this, permission] { LogTaskCompletion(*permission, "RequestPermissionAsync"); });
 }
 
 bool PushAnalyticsWrapper::LogTaskCompletion(const Task& task, const std::string& operation) {
@@ -101,8 +102,7 @@ void PushAnalyticsWrapper::OnMessageReceived(const std::string&, const Message& 
     if (message.notification) {
         Log::info("title: " + message.notification->title);
         Log::info("body: " + message.notification->body);
-        if (message.notification->android)
-            Log::info("android channel_id: " + message.notification->android->channelId);
+        if (message.notification->android) Log::info("android channel_id: " + message.notification->android->channelId);
     }
     if (!message.from.empty()) Log::info("from: " + message.from);
     if (message.link) Log::info("link: " + *message.link);

@@ -5,9 +5,7 @@
 
 Column::Column(std::vector<std::string> names) : list(std::move(names)) {}
 
-bool Column::Contains(const std::string& name) const {
-    return std::find(list.begin(), list.end(), name) != list.end();
-}
+bool Column::Contains(const std::string& name) const { return std::find(list.begin(), list.end(), name) != list.end(); }
 
 int Column::Count() const { return static_cast<int>(list.size()); }
 

@@ -162,6 +162,4 @@ void Level::PrintStrings(const std::vector<std::string>& list) {
 
 bool Level::isLocked(int position) const { return contains(LockedList, position); }
 
-bool Level::keepsPreLockedCards() const {
-    return difficulty == Difficulty::easy || difficulty == Difficulty::medium;
-}
+bool Level::keepsPreLockedCards() const { return difficulty == Difficulty::easy || difficulty == Difficulty::medium; }

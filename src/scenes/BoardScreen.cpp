@@ -88,8 +88,8 @@ void buildColumns(GameObject& board, PlayControl& play) {
 void buildBanners(GameObject& board, PlayControl& play) {
     const float middle = kBoardTop - (kRows * kCard + (kRows - 1) * kGap) / 2;
     for (int c = 0; c < kColumns; ++c) {
-        GameObject& banner = node(&board, "Banner" + std::to_string(c), {0, 0}, {0.5f, 0.5f},
-                                  {columnCentre(c), middle}, {kCard + 16, 130});
+        GameObject& banner = node(&board, "Banner" + std::to_string(c), {0, 0}, {0.5f, 0.5f}, {columnCentre(c), middle},
+                                  {kCard + 16, 130});
         GameObject& graphics = fill(&banner, "Graphics");
         paint(graphics, Theme::success(), 30).raycastTarget = false;
         GameObject& words = fill(&graphics, "Text", 12);
@@ -185,7 +185,8 @@ void buildHintPanels(GameObject& board, PlayControl& play) {
     translated(rTitle, "refill_title", Theme::heading, Theme::paper(), TextAnchor::MiddleCenter, true);
     GameObject& rText = node(&refillPanel, "Text", {0.5f, 1}, {0.5f, 1}, {0, -150}, {800, 130});
     translated(rText, "refill_text", Theme::body - 4, Theme::muted());
-    Button& ten = button(&refillPanel, "Plus10", "refill_10", ButtonStyle::Primary, {0.5f, 1}, {-200, -380}, {340, 150});
+    Button& ten =
+        button(&refillPanel, "Plus10", "refill_10", ButtonStyle::Primary, {0.5f, 1}, {-200, -380}, {340, 150});
     bind(ten, play, &PlayControl::UI_HintsBuy10MoreButton);
     Button& thirty =
         button(&refillPanel, "Plus30", "refill_30", ButtonStyle::Primary, {0.5f, 1}, {200, -380}, {340, 150});

@@ -35,8 +35,8 @@ namespace {
 
 // Switches the screen by its number, as the scene's buttons do.
 void onClickSwitch(Button& b, ViewsControl& views, GameView view) {
-    b.onClick.addListener(views, std::function<void(ViewsControl&)>(
-                                     [view](ViewsControl& v) { v.SwitchView(static_cast<int>(view)); }));
+    b.onClick.addListener(
+        views, std::function<void(ViewsControl&)>([view](ViewsControl& v) { v.SwitchView(static_cast<int>(view)); }));
 }
 
 // A row of four picture tiles: the game's logo above its name.
@@ -119,8 +119,8 @@ void buildLanguageScreen(SceneContext& ctx) {
     GameObject& root = screenRoot("LanguageSelect", GameView::LanguageSelect, false);
     GameObject& panel = overlayPanel(root, {900, 1400});
     GameObject& title = node(&panel, "Title", {0.5f, 1}, {0.5f, 1}, {0, -50}, {820, 110});
-    TranstatedText& titleText = translated(title, "language_title", Theme::heading, Theme::paper(),
-                                           TextAnchor::MiddleCenter, true);
+    TranstatedText& titleText =
+        translated(title, "language_title", Theme::heading, Theme::paper(), TextAnchor::MiddleCenter, true);
 
     // Each language's own name, the same in every language.
     static constexpr std::array<std::pair<Languages, const char*>, 6> names = {{

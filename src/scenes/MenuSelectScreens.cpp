@@ -27,8 +27,8 @@ constexpr int kPackButtons = 6;  // more than the game ships; the surplus stays 
 void titleBar(GameObject& root, ViewsControl& views, const std::string& titleKey, GameView back) {
     GameObject& bar = node(&root, "TitleBar", {0.5f, 1}, {0.5f, 1}, {0, -40}, {1080, 160});
     Button& b = iconButton(&bar, "Back", "left arrow", ButtonStyle::Secondary, {0, 0.5f}, {110, 0}, 120);
-    b.onClick.addListener(views, std::function<void(ViewsControl&)>(
-                                     [back](ViewsControl& v) { v.SwitchView(static_cast<int>(back)); }));
+    b.onClick.addListener(
+        views, std::function<void(ViewsControl&)>([back](ViewsControl& v) { v.SwitchView(static_cast<int>(back)); }));
     GameObject& title = node(&bar, "Title", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {720, 140});
     translated(title, titleKey, Theme::heading, Theme::paper(), TextAnchor::MiddleCenter, true);
 }

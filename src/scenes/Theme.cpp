@@ -58,10 +58,14 @@ TranstatedText& translated(GameObject& object, const std::string& key, int size,
 
 Color fillColor(ButtonStyle style) {
     switch (style) {
-        case ButtonStyle::Primary: return Theme::primary();
-        case ButtonStyle::Secondary: return Theme::secondary();
-        case ButtonStyle::Danger: return Theme::danger();
-        case ButtonStyle::Flat: return {1, 1, 1, 0.10f};
+        case ButtonStyle::Primary:
+            return Theme::primary();
+        case ButtonStyle::Secondary:
+            return Theme::secondary();
+        case ButtonStyle::Danger:
+            return Theme::danger();
+        case ButtonStyle::Flat:
+            return {1, 1, 1, 0.10f};
     }
     return Theme::secondary();
 }

@@ -37,9 +37,8 @@ void GameControl::GetComponents() {
 void GameControl::ReadPackFlags() {
     engine::PreferenceStore& store = engine::Storage::current().prefs();
     const std::pair<const char*, bool*> flags[] = {
-        {kEasyPackKey, &FinishedEasyPack},     {kMediumPackKey, &FinishedMediumPack},
-        {kHardPackKey, &FinishedHardPack},     {kWinterPackKey, &FinishedWinterPack},
-        {kExtraPackKey, &FinishedExtraPack},
+        {kEasyPackKey, &FinishedEasyPack},     {kMediumPackKey, &FinishedMediumPack}, {kHardPackKey, &FinishedHardPack},
+        {kWinterPackKey, &FinishedWinterPack}, {kExtraPackKey, &FinishedExtraPack},
     };
     for (const auto& [key, flag] : flags) {
         if (!store.hasKey(key)) store.setInt(key, 0);
@@ -63,13 +62,27 @@ void GameControl::BackButtonCheck() {
     if (!viewsControl) return;
     ViewsControl& views = *viewsControl;
     switch (views.currentView) {
-        case GameView::MainMenu: views.SwitchView(GameView::AreYouSure); break;
-        case GameView::PackSelect: views.SwitchView(GameView::MainMenu); break;
-        case GameView::LevelSelect: views.SwitchView(GameView::PackSelect); break;
-        case GameView::PlayGame: ShowOverlay(static_cast<int>(GameView::Pause)); break;
-        case GameView::AreYouSure: views.SwitchView(GameView::MainMenu); break;
-        case GameView::Pause: views.SwitchView(GameView::PlayGame); break;
-        case GameView::LanguageSelect: views.SwitchView(GameView::MainMenu); break;
+        case GameView::MainMenu:
+            views.SwitchView(GameView::AreYouSure);
+            break;
+        case GameView::PackSelect:
+            views.SwitchView(GameView::MainMenu);
+            break;
+        case GameView::LevelSelect:
+            views.SwitchView(GameView::PackSelect);
+            break;
+        case GameView::PlayGame:
+            ShowOverlay(static_cast<int>(GameView::Pause));
+            break;
+        case GameView::AreYouSure:
+            views.SwitchView(GameView::MainMenu);
+            break;
+        case GameView::Pause:
+            views.SwitchView(GameView::PlayGame);
+            break;
+        case GameView::LanguageSelect:
+            views.SwitchView(GameView::MainMenu);
+            break;
     }
 }
 

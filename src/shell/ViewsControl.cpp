@@ -47,12 +47,11 @@ void ViewsControl::RefreshPackList() {
 
 engine::GameObject& ViewsControl::ViewRoot(int position) const {
     if (position < 0 || position >= static_cast<int>(Views.size()) || !Views[position])
-        throw std::out_of_range("ViewsControl: no screen at position " + std::to_string(position) +
-                                " of Views");
+        throw std::out_of_range("ViewsControl: no screen at position " + std::to_string(position) + " of Views");
     return Views[position]->gameObject();
 }
 
 void ViewsControl::fields(engine::FieldVisitor& v) {
-    v("Views", Views)("uiLevelPackManager", uiLevelPackManager)("_lastView", _lastView)(
-        "currentView", currentView)("packnum", packnum)("levelnum", levelnum);
+    v("Views", Views)("uiLevelPackManager", uiLevelPackManager)("_lastView", _lastView)("currentView", currentView)(
+        "packnum", packnum)("levelnum", levelnum);
 }

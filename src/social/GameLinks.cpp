@@ -22,13 +22,20 @@ void GameLinks::Apply(const std::string& text) {
         auto eq = line.find('=');
         if (eq == std::string::npos) continue;
         std::string name = line.substr(0, eq), value = line.substr(eq + 1);
-        if (name == "GooglePlayStore") GooglePlayStore = value;
-        else if (name == "GoooglePlayStoreDeveloper") GoooglePlayStoreDeveloper = value;
-        else if (name == "AmazonStore") AmazonStore = value;
-        else if (name == "AmazonStoreDeveloper") AmazonStoreDeveloper = value;
-        else if (name == "AppleAppStore") AppleAppStore = value;
-        else if (name == "AppleAppStoreDeveloper") AppleAppStoreDeveloper = value;
-        else if (name == "AppId") AppId = value;
+        if (name == "GooglePlayStore")
+            GooglePlayStore = value;
+        else if (name == "GoooglePlayStoreDeveloper")
+            GoooglePlayStoreDeveloper = value;
+        else if (name == "AmazonStore")
+            AmazonStore = value;
+        else if (name == "AmazonStoreDeveloper")
+            AmazonStoreDeveloper = value;
+        else if (name == "AppleAppStore")
+            AppleAppStore = value;
+        else if (name == "AppleAppStoreDeveloper")
+            AppleAppStoreDeveloper = value;
+        else if (name == "AppId")
+            AppId = value;
     }
 }
 

@@ -23,8 +23,8 @@ public:
     void OnLevelWon();
 
     void fields(engine::FieldVisitor& v) override {
-        v("appId", appId)("RateToShow", RateToShow)("PlayedLevels", PlayedLevels)("declined", declined_)(
-            "shownThisRun", shownThisRun_);
+        v("appId", appId)("RateToShow", RateToShow)("PlayedLevels", PlayedLevels)("declined", declined_)("shownThisRun",
+                                                                                                         shownThisRun_);
     }
 
 private:

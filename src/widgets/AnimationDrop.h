@@ -34,7 +34,7 @@ public:
     void PlayAnimationDrop(std::function<void()> onDone);
 
     void fields(engine::FieldVisitor& v) override {
-        v("startLocalPos", startLocalPos)("objectRC", objectRC)("distance", distance)("time", time)(
-            "animEase", animEase);
+        v("startLocalPos", startLocalPos)("objectRC", objectRC)("distance", distance)("time", time)("animEase",
+                                                                                                    animEase);
     }
 };

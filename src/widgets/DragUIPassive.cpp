@@ -31,8 +31,7 @@ void DragUIPassive::StopDrag() {
     if (!bDrag) return;
     std::optional<TrackedTouch> t = getTouchOld(fingerId);
     // The end came from another pointer while ours is still down.
-    if (t && t->touch.phase != engine::TouchPhase::Ended && t->touch.phase != engine::TouchPhase::Canceled)
-        return;
+    if (t && t->touch.phase != engine::TouchPhase::Ended && t->touch.phase != engine::TouchPhase::Canceled) return;
     fingerId = -1;
     bDrag = false;
 }

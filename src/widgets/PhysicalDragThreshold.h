@@ -25,7 +25,5 @@ public:
     // The threshold in whole pixels for a length and a screen density.
     static int ThresholdPixels(float centimetres, float dpi);
 
-    void fields(engine::FieldVisitor& v) override {
-        v("eventSystem", eventSystem)("dragThresholdCM", dragThresholdCM);
-    }
+    void fields(engine::FieldVisitor& v) override { v("eventSystem", eventSystem)("dragThresholdCM", dragThresholdCM); }
 };

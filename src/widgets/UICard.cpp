@@ -17,9 +17,7 @@ void setObjectActive(const engine::RefBase& widget, bool active) {
     if (auto* c = dynamic_cast<engine::Component*>(widget.object())) c->gameObject().setActive(active);
 }
 
-PlayControl* boardController() {
-    return GameControl::me ? GameControl::me->playControl.get() : nullptr;
-}
+PlayControl* boardController() { return GameControl::me ? GameControl::me->playControl.get() : nullptr; }
 
 }  // namespace
 

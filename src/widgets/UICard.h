@@ -71,7 +71,7 @@ public:
 
     void fields(engine::FieldVisitor& v) override {
         v("frame", frame)("picture", picture)("check", check)("cardText", cardText)("animDrop", animDrop)(
-            "clone", clone)("isPictureNull", isPictureNull)("cardMode", cardMode)("dragUI", dragUI)(
-            "isDropping", isDropping);
+            "clone", clone)("isPictureNull", isPictureNull)("cardMode", cardMode)("dragUI", dragUI)("isDropping",
+                                                                                                    isDropping);
     }
 };

@@ -194,8 +194,7 @@ TEST_F(SoundManagerTest, SecondManagerDestroysItselfAndTheFirstStaysInCharge) {
 TEST_F(SoundManagerTest, MissingStoreIsLoggedAndTheManagerStillWorks) {
     engine::LogCapture log;
     SoundManager* made = nullptr;
-    world.engine.buildScene(
-        [&] { made = &engine::GameObject::create("SoundManager").addComponent<SoundManager>(); });
+    world.engine.buildScene([&] { made = &engine::GameObject::create("SoundManager").addComponent<SoundManager>(); });
     EXPECT_EQ(log.errorCount(), 1);
     made->MusicOn(false);
     made->PlayBackgroundMusic(menu, {});

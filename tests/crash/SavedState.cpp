@@ -39,8 +39,7 @@ FileState readPrefs(const std::string& path) {
     auto counter = values->find(kCounterKey);
     auto saved = values->find(kTextKey);
     if (values->size() != 2 || counter == values->end() || saved == values->end() ||
-        !std::holds_alternative<std::int32_t>(counter->second) ||
-        !std::holds_alternative<std::string>(saved->second)) {
+        !std::holds_alternative<std::int32_t>(counter->second) || !std::holds_alternative<std::string>(saved->second)) {
         state.problem = "does not hold exactly the counter and the text";
         return state;
     }

@@ -155,8 +155,7 @@ int main(int argc, char** argv) {
         ::kill(w.pid, SIGKILL);
         int status = 0;
         ::waitpid(w.pid, &status, 0);
-        while (readSome(w, 0) && w.received.size() < (1u << 26)) {
-        }
+        while (readSome(w, 0) && w.received.size() < (1u << 26)) {}
         ::close(w.out);
 
         if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL) {
@@ -171,16 +170,19 @@ int main(int argc, char** argv) {
             continue;
         }
         if (report.startPrefs != prevPrefs || report.startProgress != prevProgress) {
-            std::fprintf(stderr, "%s: the writer read saves %d and %d at start, the checker %d and %d\n",
-                         label.c_str(), report.startPrefs, report.startProgress, prevPrefs, prevProgress);
+            std::fprintf(stderr, "%s: the writer read saves %d and %d at start, the checker %d and %d\n", label.c_str(),
+                         report.startPrefs, report.startProgress, prevPrefs, prevProgress);
             ++failures;
         }
         crash::SavedState state = crash::readSavedState(dir);
         interruptedWrites += leftoverTemporaries(dir);
         std::string problem;
-        if (!state.prefs.problem.empty()) problem = "preferences " + state.prefs.problem;
-        else if (!state.progress.problem.empty()) problem = "progress file " + state.progress.problem;
-        else if (!state.strayProblem.empty()) problem = state.strayProblem;
+        if (!state.prefs.problem.empty())
+            problem = "preferences " + state.prefs.problem;
+        else if (!state.progress.problem.empty())
+            problem = "progress file " + state.progress.problem;
+        else if (!state.strayProblem.empty())
+            problem = state.strayProblem;
 
         // The last save known to be finished, and the one that may have been under way.
         int done = report.anyDone ? report.lastDone : report.startPrefs;
@@ -188,8 +190,10 @@ int main(int argc, char** argv) {
         int prefs = saveOf(state.prefs), progress = saveOf(state.progress);
         int progressBefore = report.anyDone ? done : prevProgress;
         if (problem.empty()) {
-            if (prevPrefs >= 0 && !state.prefs.exists) problem = "the preferences file is gone";
-            else if (prevProgress >= 0 && !state.progress.exists) problem = "the progress file is gone";
+            if (prevPrefs >= 0 && !state.prefs.exists)
+                problem = "the preferences file is gone";
+            else if (prevProgress >= 0 && !state.progress.exists)
+                problem = "the progress file is gone";
             else if (prefs != done && prefs != next)
                 problem = "the preferences hold save " + std::to_string(prefs) + ", not " + std::to_string(done) +
                           " or " + std::to_string(next);
@@ -210,9 +214,10 @@ int main(int argc, char** argv) {
         prevProgress = progress;
     }
 
-    std::printf("%d kills: %d interrupted a write (temporary file left), %d came after a write but before its report, "
-                "%d came before the first round; last save %d\n",
-                ran, interruptedWrites, aheadOfReport, killsBeforeFirstRound, prevPrefs);
+    std::printf(
+        "%d kills: %d interrupted a write (temporary file left), %d came after a write but before its report, "
+        "%d came before the first round; last save %d\n",
+        ran, interruptedWrites, aheadOfReport, killsBeforeFirstRound, prevPrefs);
     if (failures > 0) {
         std::fprintf(stderr, "FAILED: %d kill(s) left bad files; the folder %s is kept\n", failures, dir.c_str());
         return 1;

@@ -84,7 +84,8 @@ int run(const std::string& dir, bool fast) {
         prefs.setInt(crash::kCounterKey, counter);
         prefs.setString(crash::kTextKey, crash::textFor(counter));
         if (!prefs.flush()) return fail("the preferences were not saved");
-        for (int i = 0; i < crash::kPacks; ++i) loader.LevelPacks[static_cast<std::size_t>(i)].no_levelsUnlocked = counter + i;
+        for (int i = 0; i < crash::kPacks; ++i)
+            loader.LevelPacks[static_cast<std::size_t>(i)].no_levelsUnlocked = counter + i;
         if (!player.SaveData()) return fail("the progress was not saved");
         report("done " + std::to_string(counter));
         if (!fast) std::this_thread::sleep_for(std::chrono::milliseconds(16));

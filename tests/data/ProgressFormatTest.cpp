@@ -59,17 +59,16 @@ std::string hex(const Bytes& bytes) {
 }  // namespace
 
 TEST(DataProgressFormat, FirstRunTreeGivesTheKnown132Bytes) {
-    const Bytes expected =
-        Bytes{2, 1, 0, 0, 0} + str("playerdata") +                 //
-        Bytes{2, 4, 0, 0, 0} +                                     //
-        str("reviewGiven") + Bytes{6, 0} +                         //
-        str("levelsplayed") + Bytes{4, 0, 0, 0, 0} +               //
-        str("LastShareDate") + Bytes{3, 0} +                       //
-        str("levelpacks") + Bytes{1, 1, 0, 0, 0} +                 //
-        Bytes{2, 3, 0, 0, 0} +                                     //
-        str("no_levelsUnlocked") + Bytes{4, 3, 0, 0, 0} +          //
-        str("name") + Bytes{3, 4} + text("EASY") +                 //
-        str("id") + Bytes{4, 1, 0, 0, 0};
+    const Bytes expected = Bytes{2, 1, 0, 0, 0} + str("playerdata") +         //
+                           Bytes{2, 4, 0, 0, 0} +                             //
+                           str("reviewGiven") + Bytes{6, 0} +                 //
+                           str("levelsplayed") + Bytes{4, 0, 0, 0, 0} +       //
+                           str("LastShareDate") + Bytes{3, 0} +               //
+                           str("levelpacks") + Bytes{1, 1, 0, 0, 0} +         //
+                           Bytes{2, 3, 0, 0, 0} +                             //
+                           str("no_levelsUnlocked") + Bytes{4, 3, 0, 0, 0} +  //
+                           str("name") + Bytes{3, 4} + text("EASY") +         //
+                           str("id") + Bytes{4, 1, 0, 0, 0};
     ASSERT_EQ(expected.size(), 132u);
     ASSERT_EQ(expected[5], 0x0a);  // spot checks against the hex listing
     ASSERT_EQ(expected[16], 0x02);
@@ -92,13 +91,11 @@ TEST(DataProgressFormat, WriterPicksTheFirstFormThatGivesTheTextBack) {
         std::uint8_t tag;
     };
     const Case cases[] = {
-        {"0", 4},           {"12", 4},          {"-3", 4},          {"-2147483648", 4},
-        {"+3", 3},          {"03", 3},          {" 3", 3},          {"3 ", 3},
-        {"2147483648", 7},  {"-0", 7},          {"1.5", 7},         {"0.3", 7},
-        {"1e+20", 7},       {"inf", 7},         {"nan", 7},         {"1.50", 3},
-        {"1e20", 3},        {"0.123456789", 5}, {"1e+300", 5},      {"3000000001", 5},
-        {"true", 6},        {"false", 6},       {"True", 3},        {"FALSE", 3},
-        {"", 3},            {"EASY", 3},        {"2024-05-01", 3},  {"Grüße", 3},
+        {"0", 4},      {"12", 4},         {"-3", 4},         {"-2147483648", 4}, {"+3", 3},   {"03", 3},
+        {" 3", 3},     {"3 ", 3},         {"2147483648", 7}, {"-0", 7},          {"1.5", 7},  {"0.3", 7},
+        {"1e+20", 7},  {"inf", 7},        {"nan", 7},        {"1.50", 3},        {"1e20", 3}, {"0.123456789", 5},
+        {"1e+300", 5}, {"3000000001", 5}, {"true", 6},       {"false", 6},       {"True", 3}, {"FALSE", 3},
+        {"", 3},       {"EASY", 3},       {"2024-05-01", 3}, {"Grüße", 3},
     };
     for (const Case& c : cases) {
         Bytes raw = serializeProgress(JsonNode::makeValue(c.text));
@@ -142,13 +139,12 @@ TEST(DataProgressFormat, ContainersNegativeCountsAndRepeatedKeys) {
     EXPECT_EQ(emptyObject.count(), 0);
 
     // A repeated key replaces the earlier child where it stood.
-    JsonNode repeated = deserializeProgress(Bytes{2, 3, 0, 0, 0} + str("a") + Bytes{4, 1, 0, 0, 0} +
-                                            str("b") + Bytes{6, 1} + str("a") + Bytes{3, 0});
+    JsonNode repeated = deserializeProgress(Bytes{2, 3, 0, 0, 0} + str("a") + Bytes{4, 1, 0, 0, 0} + str("b") +
+                                            Bytes{6, 1} + str("a") + Bytes{3, 0});
     EXPECT_EQ(repeated.toJsonText(-1), R"({"a":"","b":"true"})");
 
     // Counts written as text values read back as the same integers.
-    JsonNode asText = deserializeProgress(Bytes{2, 1, 0, 0, 0} + str("no_levelsUnlocked") +
-                                          Bytes{3, 1} + text("3"));
+    JsonNode asText = deserializeProgress(Bytes{2, 1, 0, 0, 0} + str("no_levelsUnlocked") + Bytes{3, 1} + text("3"));
     EXPECT_EQ(asText["no_levelsUnlocked"].asInt(), 3);
 }
 
@@ -169,21 +165,21 @@ TEST(DataProgressFormat, DamagedDataIsRefusedWithAClearMessage) {
     const Case cases[] = {
         {"unknown tag", {8}, prefix + "Unknown tag: 8"},
         {"unknown tag 0", {0}, prefix + "Unknown tag: 0"},
-        {"unknown tag inside an object", Bytes{2, 1, 0, 0, 0} + str("a") + Bytes{200},
-         prefix + "Unknown tag: 200"},
+        {"unknown tag inside an object", Bytes{2, 1, 0, 0, 0} + str("a") + Bytes{200}, prefix + "Unknown tag: 200"},
         {"no bytes at all", {}, prefix + "The data ends in the middle of a node"},
         {"integer cut short", {4, 1, 2}, prefix + "The data ends in the middle of a node"},
-        {"fewer children than counted", {1, 2, 0, 0, 0, 6, 0},
-         prefix + "The data ends in the middle of a node"},
-        {"object key without child", Bytes{2, 1, 0, 0, 0} + str("a"),
-         prefix + "The data ends in the middle of a node"},
-        {"count larger than the bytes left", {1, 0xff, 0xff, 0xff, 0x7f, 6, 0},
+        {"fewer children than counted", {1, 2, 0, 0, 0, 6, 0}, prefix + "The data ends in the middle of a node"},
+        {"object key without child", Bytes{2, 1, 0, 0, 0} + str("a"), prefix + "The data ends in the middle of a node"},
+        {"count larger than the bytes left",
+         {1, 0xff, 0xff, 0xff, 0x7f, 6, 0},
          prefix + "Count 2147483647 is larger than the 2 bytes left"},
         {"string longer than the bytes left", Bytes{3, 5} + text("ab"),
          prefix + "String length 5 is larger than the 2 bytes left"},
-        {"string length of six bytes", {3, 0x80, 0x80, 0x80, 0x80, 0x80, 0x01},
+        {"string length of six bytes",
+         {3, 0x80, 0x80, 0x80, 0x80, 0x80, 0x01},
          prefix + "String length longer than five bytes"},
-        {"string length beyond 2^31 - 1", {3, 0xff, 0xff, 0xff, 0xff, 0x0f},
+        {"string length beyond 2^31 - 1",
+         {3, 0xff, 0xff, 0xff, 0xff, 0x0f},
          prefix + "String length 4294967295 is out of range"},
         {"nesting deeper than 64", deep65, prefix + "Nodes nested deeper than 64 levels"},
     };
@@ -219,8 +215,7 @@ TEST(DataProgressFormat, CompressedStreamRules) {
         }
         return "(no error)";
     };
-    EXPECT_EQ(decodeError(Bytes(file.begin(), file.end() - 10)),
-              "The progress file's bzip2 stream ends early");
+    EXPECT_EQ(decodeError(Bytes(file.begin(), file.end() - 10)), "The progress file's bzip2 stream ends early");
     EXPECT_EQ(decodeError(text("not compressed at all")), "The progress file is not a bzip2 stream");
     EXPECT_EQ(decodeError({}), "The progress file's bzip2 stream ends early");
     Bytes flipped = file;

@@ -22,8 +22,8 @@ struct ToolRun {
 
 ToolRun runTool(const TempDir& dir, const std::string& args, const std::string& input = "") {
     std::string in = dir.write("stdin.txt", input);
-    std::string command = "'" + kTool + "' " + args + " < '" + in + "' > '" + (dir / "stdout.txt") +
-                          "' 2> '" + (dir / "stderr.txt") + "'";
+    std::string command = "'" + kTool + "' " + args + " < '" + in + "' > '" + (dir / "stdout.txt") + "' 2> '" +
+                          (dir / "stderr.txt") + "'";
     int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, TempDir::read(dir / "stdout.txt"),
             TempDir::read(dir / "stderr.txt")};
@@ -42,7 +42,7 @@ protected:
 TEST_F(DataProgressTool, WriteThenDumpKeepsOrderAndGivesEveryValueAsText) {
     std::string file = dir / "player.dat";
     ToolRun written = runTool(dir, "progress write '" + file + "'",
-                          R"({"playerdata": {"reviewGiven": false, "levelsplayed": 0,
+                              R"({"playerdata": {"reviewGiven": false, "levelsplayed": 0,
                               "LastShareDate": "", "levelpacks": [
                               {"no_levelsUnlocked": 3, "name": "EASY", "id": 1}]}})");
     ASSERT_EQ(written.exitCode, 0) << written.err;

@@ -132,8 +132,7 @@ TEST_F(StartupReportTest, FollowsTheGameFromTheLoadingSceneToTheMainMenu) {
         ++frame;
         return report.poll(engine, renderer.framesDrawn(), frame / 1000.0);
     };
-    while (frame < 600 && !step()) {
-    }
+    while (frame < 600 && !step()) {}
     ASSERT_TRUE(report.ready()) << report.text();
     const StartupSteps& s = report.steps();
     EXPECT_TRUE(s.complete()) << report.text();

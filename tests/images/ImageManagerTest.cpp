@@ -80,7 +80,7 @@ protected:
 TEST_F(ImageManagerTest, LookupIsExactAndTheFirstEntryOfANameWins) {
     baseAtlas({"s0", "s1", "s2", "s3"}, {{"Apple", 0}, {"apple", 1}, {"apple", 2}, {"pear.png", 3}});
     const std::pair<std::string, std::string> cases[] = {
-        {"apple", "s1"}, {"Apple", "s0"},     {"APPLE", "(none)"}, {" apple", "(none)"},
+        {"apple", "s1"},    {"Apple", "s0"},    {"APPLE", "(none)"}, {" apple", "(none)"},
         {"pear", "(none)"}, {"pear.png", "s3"}, {"", "(none)"},
     };
     for (const auto& [asked, expected] : cases) EXPECT_EQ(nameOf(manager->GetSpriteByName(asked)), expected) << asked;

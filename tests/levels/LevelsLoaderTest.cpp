@@ -36,17 +36,9 @@ TEST(LevelPackReadingTest, FieldsFollowTheReadingRules) {
         std::string name;
     };
     const Case cases[] = {
-        {"12", 12, "12"},
-        {"\" -7 \"", -7, " -7 "},
-        {"\"+3\"", 3, "+3"},
-        {"\"7\"", 7, "7"},
-        {"\"word\"", 0, "word"},
-        {"\"7x\"", 0, "7x"},
-        {"3.5", 0, "3.5"},
-        {"{\"a\": 1}", 0, ""},
-        {"[1, 2]", 0, ""},
-        {"null", 0, ""},
-        {nullptr, 0, ""},  // missing key
+        {"12", 12, "12"},        {"\" -7 \"", -7, " -7 "}, {"\"+3\"", 3, "+3"}, {"\"7\"", 7, "7"},
+        {"\"word\"", 0, "word"}, {"\"7x\"", 0, "7x"},      {"3.5", 0, "3.5"},   {"{\"a\": 1}", 0, ""},
+        {"[1, 2]", 0, ""},       {"null", 0, ""},          {nullptr, 0, ""},  // missing key
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json ? c.json : "(missing)");

@@ -24,9 +24,12 @@ struct BuiltTable {
 };
 
 const std::vector<BuiltTable> kTables = {
-    {"English", kLanguagesDir / "values.txt"},    {"German", kLanguagesDir / "values_de.txt"},
-    {"French", kLanguagesDir / "values_fr.txt"},  {"Italian", kLanguagesDir / "values_it.txt"},
-    {"Spanish", kLanguagesDir / "values_es.txt"}, {"Portuguese", kLanguagesDir / "values_pt.txt"},
+    {"English", kLanguagesDir / "values.txt"},
+    {"German", kLanguagesDir / "values_de.txt"},
+    {"French", kLanguagesDir / "values_fr.txt"},
+    {"Italian", kLanguagesDir / "values_it.txt"},
+    {"Spanish", kLanguagesDir / "values_es.txt"},
+    {"Portuguese", kLanguagesDir / "values_pt.txt"},
     {"fallback", kLanguagesDir / "values" / "values.txt"},
 };
 

@@ -38,13 +38,11 @@ const StartCase kStartCases[] = {
     {"StoredWinsOverScene", {"Spanish", false, false}, "English", "Italian", "Italian", "_it", "Ciao"},
     // Outside the six: the name is kept, the tag is empty, so the English table reads.
     {"DeviceOutsideTheSix", {"English", true, false}, "Romanian", std::nullopt, "Romanian", "", "Hello"},
-    {"SceneLanguageUnknownReadsEnglish", {"Klingon", false, false}, "English", std::nullopt, "Klingon", "",
-     "Hello"},
+    {"SceneLanguageUnknownReadsEnglish", {"Klingon", false, false}, "English", std::nullopt, "Klingon", "", "Hello"},
     // A damaged preference must not leave the game without texts.
     {"StoredNameUnknownIsIgnored", {"English", true, false}, "German", "Deutsch", "German", "_de", "Hallo"},
     // The developer table; "_ro" ships no file, so the fallback table is read.
-    {"DebuggingIgnoresStored", {"English", true, true}, "German", "French", "German", "_ro",
-     "Hello (fallback)"},
+    {"DebuggingIgnoresStored", {"English", true, true}, "German", "French", "German", "_ro", "Hello (fallback)"},
 };
 
 }  // namespace

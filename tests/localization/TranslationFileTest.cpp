@@ -29,8 +29,7 @@ TEST_P(TranslationFileFormat, GivesTheTable) {
 INSTANTIATE_TEST_SUITE_P(
     Rules, TranslationFileFormat,
     ::testing::Values(
-        FormatCase{"Empty", "", {}},
-        FormatCase{"LfLines", "a=1\nb=2\n", {{"a", "1"}, {"b", "2"}}},
+        FormatCase{"Empty", "", {}}, FormatCase{"LfLines", "a=1\nb=2\n", {{"a", "1"}, {"b", "2"}}},
         FormatCase{"CrLfLines", "a=1\r\nb=2\r\n", {{"a", "1"}, {"b", "2"}}},
         FormatCase{"MixedLineEnds", "a=1\r\nb=2\nc=3", {{"a", "1"}, {"b", "2"}, {"c", "3"}}},
         FormatCase{"LoneCrIsNotABreak", "a=1\rb=2\n", {{"a", "1\rb=2"}}},
@@ -39,8 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"LinesWithoutEqualsIgnored", "\n\nplain words\r\n\na=1\n", {{"a", "1"}}},
         FormatCase{"SpacesAroundEqualsKept", " key = text \n", {{" key ", " text "}}},
         FormatCase{"SecondEqualsBelongsToText", "a=b=c\n", {{"a", "b=c"}}},
-        FormatCase{"EmptyText", "a=\n", {{"a", ""}}},
-        FormatCase{"EmptyKey", "=text\n", {{"", "text"}}},
+        FormatCase{"EmptyText", "a=\n", {{"a", ""}}}, FormatCase{"EmptyKey", "=text\n", {{"", "text"}}},
         FormatCase{"CommentEvenWithEquals", "#a=1\nb=2\n", {{"b", "2"}}},
         FormatCase{"HashAfterSpaceIsAnEntry", " #a=1\n", {{" #a", "1"}}},
         FormatCase{"HashInsideKey", "a#b=1\n", {{"a#b", "1"}}},

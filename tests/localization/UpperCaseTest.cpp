@@ -21,7 +21,12 @@ const UpperCase kCases[] = {
     {"emoji 😀 and €", "EMOJI 😀 AND €"},
     {"line\none", "LINE\nONE"},
     // A damaged byte stays as it was; the letters around it still change.
-    {"a\xC3" "b\xFF" "c\xC3", "A\xC3" "B\xFF" "C\xC3"},
+    {"a\xC3"
+     "b\xFF"
+     "c\xC3",
+     "A\xC3"
+     "B\xFF"
+     "C\xC3"},
     {"", ""},
 };
 

@@ -13,7 +13,7 @@ protected:
     // Button i shows pack i, with its translated name and its caption in its colour.
     void expectButtonsFor(int buttons, int packCount) {
         const std::vector<LevelPack> all = {
-            MakePack("Classic", Difficulty::easy, 80, 1),   MakePack("Winter", Difficulty::medium, 90, 1),
+            MakePack("Classic", Difficulty::easy, 80, 1),  MakePack("Winter", Difficulty::medium, 90, 1),
             MakePack("Animals", Difficulty::hard, 100, 1), MakePack("Extra", Difficulty::easy, 10, 1),
             MakePack("WINTER", Difficulty::hard, 10, 1),
         };
@@ -102,8 +102,7 @@ TEST_F(PackScreenTest, ALaterManagerRemovesItself) {
     build(1);
     show(GameView::PackSelect);
     UILevelPackManager* second = nullptr;
-    engine.buildScene(
-        [&] { second = &engine::GameObject::create("Another").addComponent<UILevelPackManager>(); });
+    engine.buildScene([&] { second = &engine::GameObject::create("Another").addComponent<UILevelPackManager>(); });
     EXPECT_FALSE(second->alive());
     EXPECT_EQ(UILevelPackManager::instance.get(), packs);
 }

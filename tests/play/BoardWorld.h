@@ -181,7 +181,8 @@ public:
         level.CurrentState.clear();
         for (const Names& column : boardColumns)
             level.CurrentState.insert(level.CurrentState.end(), column.begin(), column.end());
-        for (std::size_t i = 0; i < level.CurrentState.size(); ++i) play->cardsList[i]->setCardText(level.CurrentState[i]);
+        for (std::size_t i = 0; i < level.CurrentState.size(); ++i)
+            play->cardsList[i]->setCardText(level.CurrentState[i]);
         play->UpdateViewModel(false);
         frame();
     }

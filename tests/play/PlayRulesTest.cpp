@@ -8,9 +8,12 @@ namespace {
 
 const char* name(Difficulty d) {
     switch (d) {
-        case Difficulty::easy: return "easy";
-        case Difficulty::medium: return "medium";
-        case Difficulty::hard: return "hard";
+        case Difficulty::easy:
+            return "easy";
+        case Difficulty::medium:
+            return "medium";
+        case Difficulty::hard:
+            return "hard";
     }
     return "other value";
 }
@@ -24,13 +27,20 @@ TEST(PlayRules, HeaderVisibilityByDifficultySolvedAndOther) {
     };
     const Difficulty unusual = static_cast<Difficulty>(7);
     const Case cases[] = {
-        {Difficulty::easy, false, false, true},    {Difficulty::easy, true, false, true},
-        {Difficulty::easy, false, true, true},     {Difficulty::easy, true, true, true},
-        {Difficulty::medium, false, false, false}, {Difficulty::medium, true, false, true},
-        {Difficulty::medium, false, true, true},   {Difficulty::medium, true, true, true},
-        {Difficulty::hard, false, false, false},   {Difficulty::hard, true, false, true},
-        {Difficulty::hard, false, true, false},    {Difficulty::hard, true, true, true},
-        {unusual, false, false, true},             {unusual, false, true, true},
+        {Difficulty::easy, false, false, true},
+        {Difficulty::easy, true, false, true},
+        {Difficulty::easy, false, true, true},
+        {Difficulty::easy, true, true, true},
+        {Difficulty::medium, false, false, false},
+        {Difficulty::medium, true, false, true},
+        {Difficulty::medium, false, true, true},
+        {Difficulty::medium, true, true, true},
+        {Difficulty::hard, false, false, false},
+        {Difficulty::hard, true, false, true},
+        {Difficulty::hard, false, true, false},
+        {Difficulty::hard, true, true, true},
+        {unusual, false, false, true},
+        {unusual, false, true, true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(headerVisible(c.difficulty, c.solved, c.other), c.visible)
@@ -57,20 +67,13 @@ TEST(PlayRules, TheWinMessageByPackPositionLevelAndFinishedPacks) {
     };
     using W = WinKind;
     const Case cases[] = {
-        {0, 5, 80, {false, false, false}, W::level},
-        {0, 79, 80, {false, false, false}, W::pack},
-        {0, 79, 80, {false, true, false}, W::pack},
-        {0, 79, 80, {false, true, true}, W::game},
-        {0, 79, 80, {true, true, true}, W::level},
-        {0, 85, 90, {false, false, false}, W::level},
-        {1, 89, 90, {false, false, false}, W::pack},
-        {1, 79, 90, {false, false, false}, W::level},
-        {2, 99, 100, {true, true, false}, W::game},
-        {2, 99, 100, {true, false, false}, W::pack},
-        {2, 98, 100, {true, true, false}, W::level},
-        {3, 29, 30, {true, true, true}, W::pack},
-        {3, 28, 30, {false, false, false}, W::level},
-        {4, 79, 80, {false, false, false}, W::pack},
+        {0, 5, 80, {false, false, false}, W::level},  {0, 79, 80, {false, false, false}, W::pack},
+        {0, 79, 80, {false, true, false}, W::pack},   {0, 79, 80, {false, true, true}, W::game},
+        {0, 79, 80, {true, true, true}, W::level},    {0, 85, 90, {false, false, false}, W::level},
+        {1, 89, 90, {false, false, false}, W::pack},  {1, 79, 90, {false, false, false}, W::level},
+        {2, 99, 100, {true, true, false}, W::game},   {2, 99, 100, {true, false, false}, W::pack},
+        {2, 98, 100, {true, true, false}, W::level},  {3, 29, 30, {true, true, true}, W::pack},
+        {3, 28, 30, {false, false, false}, W::level}, {4, 79, 80, {false, false, false}, W::pack},
     };
     for (const Case& c : cases)
         EXPECT_EQ(winKind(c.pack, c.level, c.noLevels, c.finished), c.kind)

@@ -57,7 +57,8 @@ protected:
 
 TEST_F(PushSetupTest, StepsRunInOrderAndTheChannelIsCreated) {
     startWrapper();
-    ASSERT_TRUE(runUntil([&] { return cap.contains("RequestPermissionAsync completed") && cap.contains("the sdk is over 26"); }));
+    ASSERT_TRUE(runUntil(
+        [&] { return cap.contains("RequestPermissionAsync completed") && cap.contains("the sdk is over 26"); }));
     int started = indexOf("Push messaging service started");
     int initialised = indexOf("Push messaging initialized");
     int subscribed = indexOf("SubscribeAsync completed");
@@ -80,7 +81,8 @@ TEST_F(PushSetupTest, ChannelOnlyFromApiLevel26) {
         const char* line;
         std::size_t channels;
     };
-    for (Case c : {Case{25, "the sdk is under 26", 0}, Case{26, "the sdk is over 26", 1}, Case{33, "the sdk is over 26", 1}}) {
+    for (Case c :
+         {Case{25, "the sdk is under 26", 0}, Case{26, "the sdk is over 26", 1}, Case{33, "the sdk is over 26", 1}}) {
         bridge::SystemSettings::reset();
         bridge::SystemSettings::setApiLevel(c.api);
         cap.clear();
@@ -98,7 +100,8 @@ TEST_F(PushSetupTest, AFailedSubscriptionLogsItsErrorsAndStillCreatesTheChannel)
     s.permissionOutcome = Task::State::Canceled;
     PushService::instance().configure(s);
     startWrapper();
-    ASSERT_TRUE(runUntil([&] { return cap.contains("the sdk is over 26") && cap.contains("RequestPermissionAsync canceled."); }));
+    ASSERT_TRUE(runUntil(
+        [&] { return cap.contains("the sdk is over 26") && cap.contains("RequestPermissionAsync canceled."); }));
     // The token arrives on the service's own thread: its line may fall anywhere.
     std::vector<std::string> t;
     for (const std::string& line : cap.texts())

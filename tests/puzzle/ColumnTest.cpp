@@ -22,14 +22,12 @@ TEST_P(ColumnCheckEqualLists, PairsEveryNameWithADistinctEqualName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, ColumnCheckEqualLists,
-                         testing::Values(ListCase{{"a", "b", "b"}, {"b", "a", "b"}, true},  // order ignored
+                         testing::Values(ListCase{{"a", "b", "b"}, {"b", "a", "b"}, true},   // order ignored
                                          ListCase{{"a", "b", "b"}, {"a", "a", "b"}, false},  // duplicates count
                                          ListCase{{"a", "a", "b", "c"}, {"a", "b", "c", "d"}, false},
                                          ListCase{{"a"}, {"a", "b"}, true},  // one-sided
-                                         ListCase{{"a", "b"}, {"a"}, false},
-                                         ListCase{{}, {"x"}, true},
-                                         ListCase{{}, {}, true},
-                                         ListCase{{"Cat"}, {"cat"}, false},  // exact comparison
+                                         ListCase{{"a", "b"}, {"a"}, false}, ListCase{{}, {"x"}, true},
+                                         ListCase{{}, {}, true}, ListCase{{"Cat"}, {"cat"}, false},  // exact comparison
                                          ListCase{{"cat "}, {"cat"}, false}));
 
 TEST(ColumnContents, CountsAndFindsDuplicatedNames) {

@@ -86,16 +86,14 @@ TEST_P(LevelDealProperties, NoColumnStartsSolvedAndPreLockedCardsStayInPlace) {
     EXPECT_GT(boards.size(), 40u);
 }
 
-INSTANTIATE_TEST_SUITE_P(, LevelDealProperties,
-                         testing::Values(ShapeCase{"easy4x4", Difficulty::easy, 4, 4},
-                                         ShapeCase{"medium4x4", Difficulty::medium, 4, 4},
-                                         ShapeCase{"hard4x4", Difficulty::hard, 4, 4},
-                                         ShapeCase{"unknown4x4", static_cast<Difficulty>(7), 4, 4},
-                                         ShapeCase{"medium4x5", Difficulty::medium, 4, 5},
-                                         ShapeCase{"hard2x3", Difficulty::hard, 2, 3},
-                                         ShapeCase{"hard3x2", Difficulty::hard, 3, 2},
-                                         ShapeCase{"hard1x5", Difficulty::hard, 1, 5}),
-                         caseName<ShapeCase>);
+INSTANTIATE_TEST_SUITE_P(
+    , LevelDealProperties,
+    testing::Values(ShapeCase{"easy4x4", Difficulty::easy, 4, 4}, ShapeCase{"medium4x4", Difficulty::medium, 4, 4},
+                    ShapeCase{"hard4x4", Difficulty::hard, 4, 4},
+                    ShapeCase{"unknown4x4", static_cast<Difficulty>(7), 4, 4},
+                    ShapeCase{"medium4x5", Difficulty::medium, 4, 5}, ShapeCase{"hard2x3", Difficulty::hard, 2, 3},
+                    ShapeCase{"hard3x2", Difficulty::hard, 3, 2}, ShapeCase{"hard1x5", Difficulty::hard, 1, 5}),
+    caseName<ShapeCase>);
 
 TEST_F(LevelDealTest, SameSeedGivesTheSameBoard) {
     for (Difficulty difficulty : {Difficulty::easy, Difficulty::medium, Difficulty::hard}) {

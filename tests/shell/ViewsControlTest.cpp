@@ -12,9 +12,7 @@ namespace {
 // Notes, at every refresh of the pack list, whether the pack screen was up.
 struct RefreshSpy : ViewsControl {
     std::vector<bool> packScreenShownAtRefresh;
-    void RefreshPackList() override {
-        packScreenShownAtRefresh.push_back(Views[1]->gameObject().activeSelf());
-    }
+    void RefreshPackList() override { packScreenShownAtRefresh.push_back(Views[1]->gameObject().activeSelf()); }
 };
 
 }  // namespace
@@ -56,8 +54,7 @@ TEST_F(ViewsControlTest, ASwitchThatCannotFindBothScreensChangesNothing) {
         {"a number beyond the views", [](ViewsControl&, GameObject&) {}, 9},
         {"a negative number", [](ViewsControl&, GameObject&) {}, -1},
         {"old view has no screen", [](ViewsControl& v, GameObject&) { v.Views.erase(v.Views.begin()); }, 2},
-        {"new screen destroyed",
-         [](ViewsControl&, GameObject& levelScreen) { levelScreen.destroy(); }, 2},
+        {"new screen destroyed", [](ViewsControl&, GameObject& levelScreen) { levelScreen.destroy(); }, 2},
     };
     build();
     tick();
@@ -143,8 +140,7 @@ TEST_F(ViewsControlTest, LevelButtonTakesItsPlaceInTheGridAndShowsTheBoard) {
     views->SwitchView(GameView::LevelSelect);
     GameObject& grid = GameObject::create("grid", &screen(GameView::LevelSelect));
     std::vector<LevelSelector*> buttons;
-    for (int i = 0; i < 5; ++i)
-        buttons.push_back(&GameObject::create("level", &grid).addComponent<LevelSelector>());
+    for (int i = 0; i < 5; ++i) buttons.push_back(&GameObject::create("level", &grid).addComponent<LevelSelector>());
     buttons[3]->OnClick();
     EXPECT_EQ(views->levelnum, 3);
     EXPECT_EQ(views->currentView, GameView::PlayGame);

@@ -80,7 +80,10 @@ TEST_F(RatePromptTest, NeverOpensByItselfForAPlayerWhoRated) {
 }
 
 TEST_F(RatePromptTest, StoreLinksComeFromTheSettings) {
-    GameLinks::Apply("# comment\nGooglePlayStore=https://store.example/game\r\nGoooglePlayStoreDeveloper=https://store.example/dev\nUnknown=x\n");
+    GameLinks::Apply(
+        "# "
+        "comment\nGooglePlayStore=https://store.example/game\r\nGoooglePlayStoreDeveloper=https://store.example/"
+        "dev\nUnknown=x\n");
     GameObject& o = GameObject::create("buttons");
     o.addComponent<ShareButton>().OnClick();
     o.addComponent<MoreApps>().OnClick();

@@ -61,8 +61,7 @@ TEST(StoreFiles, ListFilesGivesOnlyFilesInNameOrder) {
     dir.write("A.json", "");
     dir.write("a.txt", "");
     dir.write("sub/inner.json", "");
-    EXPECT_EQ(files::listFiles(dir.path()),
-              (std::vector<std::string>{dir / "A.json", dir / "a.txt", dir / "b.json"}));
+    EXPECT_EQ(files::listFiles(dir.path()), (std::vector<std::string>{dir / "A.json", dir / "a.txt", dir / "b.json"}));
     EXPECT_TRUE(files::listFiles(dir / "missing").empty());
 }
 

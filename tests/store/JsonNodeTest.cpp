@@ -61,13 +61,12 @@ TEST(StoreJsonNode, AsArrayOfAPlaceholderCreatesAnEmptyArray) {
 
 TEST(StoreJsonNode, AssigningAnExistingKeyReplacesInPlace) {
     JsonNode object = JsonNode::makeObject();
-    for (const char* key : {"reviewGiven", "levelsplayed", "LastShareDate", "levelpacks"})
-        object[key].setText(key);
+    for (const char* key : {"reviewGiven", "levelsplayed", "LastShareDate", "levelpacks"}) object[key].setText(key);
     object.set("levelsplayed", JsonNode::makeArray());
     object["reviewGiven"].setInt(7);
     object.set("new", JsonNode::makeValue("last"));
-    EXPECT_EQ(keysOf(object), (std::vector<std::string>{"reviewGiven", "levelsplayed",
-                                                        "LastShareDate", "levelpacks", "new"}));
+    EXPECT_EQ(keysOf(object),
+              (std::vector<std::string>{"reviewGiven", "levelsplayed", "LastShareDate", "levelpacks", "new"}));
     EXPECT_TRUE(object["levelsplayed"].isArray());
 
     // A container reached by key is replaced by a value where it stood.
@@ -134,10 +133,9 @@ TEST(StoreJsonNode, BooleanRule) {
         const char* text;
         bool value;
     };
-    const Case cases[] = {{"true", true},   {"TRUE", true}, {"false", false}, {"FaLsE", false},
-                          {"", false},      {"0", true},    {"no", true},     {" false", true}};
-    for (const Case& c : cases)
-        EXPECT_EQ(JsonNode::makeValue(c.text).asBool(), c.value) << '"' << c.text << '"';
+    const Case cases[] = {{"true", true}, {"TRUE", true}, {"false", false}, {"FaLsE", false},
+                          {"", false},    {"0", true},    {"no", true},     {" false", true}};
+    for (const Case& c : cases) EXPECT_EQ(JsonNode::makeValue(c.text).asBool(), c.value) << '"' << c.text << '"';
 }
 
 TEST(StoreJsonNode, TextOfEachKindOfNode) {
@@ -177,8 +175,9 @@ TEST(StoreJsonNode, MalformedTextThrows) {
 TEST(StoreJsonNode, WriterGivesEveryValueAsAStringInOrder) {
     JsonNode root = JsonNode::parse(R"({"b": 1, "a": [true, "x\"y", {}], "c": "ü"})");
     EXPECT_EQ(root.toJsonText(-1), R"({"b":"1","a":["true","x\"y",{}],"c":"ü"})");
-    EXPECT_EQ(root.toJsonText(2), "{\n  \"b\": \"1\",\n  \"a\": [\n    \"true\",\n    \"x\\\"y\",\n"
-                                  "    {}\n  ],\n  \"c\": \"ü\"\n}");
+    EXPECT_EQ(root.toJsonText(2),
+              "{\n  \"b\": \"1\",\n  \"a\": [\n    \"true\",\n    \"x\\\"y\",\n"
+              "    {}\n  ],\n  \"c\": \"ü\"\n}");
     EXPECT_EQ(JsonNode::makeValue("\xff").toJsonText(), "\"\xEF\xBF\xBD\"");
     EXPECT_EQ(JsonNode().toJsonText(), "null");
 }
@@ -216,16 +215,40 @@ TEST(StoreJsonNode, ParseKeepsNumberTextsWithinADouble) {
         {"1" + std::string(300, '0') + "e-10", "1" + std::string(300, '0') + "e-10"},
     };
     for (const Case& c : cases) EXPECT_EQ(JsonNode::parse(c.json).text(), c.text) << c.json;
-    const std::string tooLarge[] = {"1e400", "-1e400", "1" + std::string(400, '0'), "0." + std::string(300, '0') + "1e700"};
+    const std::string tooLarge[] = {"1e400", "-1e400", "1" + std::string(400, '0'),
+                                    "0." + std::string(300, '0') + "1e700"};
     for (const std::string& json : tooLarge) EXPECT_THROW(JsonNode::parse(json), JsonError) << json;
 }
 
 TEST(StoreJsonNode, ParseRefusesWhatIsNotJson) {
-    for (const char* text :
-         {"[1,]", "{\"a\": 1,}", "{\"a\" 1}", "{1: 2}", "[1 2]", "[01]", "[1.]", "[.5]", "[-]", "[1e]", "[+1]",
-          "['a']", "tru", "nulls", "\v[]", "\"\\x\"", "\"\\u12\"", "\"\\ud800\"", "\"\\ud800\\u0041\"",
-          "\"\\udc00\"", "\"a\x01\"", "\"\xC0\x80\"", "\"\xED\xA0\x80\"", "\"\xF4\x90\x80\x80\"",
-          "\"\xE0\x9F\xBF\"", "\"\xC3\"", "\"abc", "\xEF\xBB[]"})
+    for (const char* text : {"[1,]",
+                             "{\"a\": 1,}",
+                             "{\"a\" 1}",
+                             "{1: 2}",
+                             "[1 2]",
+                             "[01]",
+                             "[1.]",
+                             "[.5]",
+                             "[-]",
+                             "[1e]",
+                             "[+1]",
+                             "['a']",
+                             "tru",
+                             "nulls",
+                             "\v[]",
+                             "\"\\x\"",
+                             "\"\\u12\"",
+                             "\"\\ud800\"",
+                             "\"\\ud800\\u0041\"",
+                             "\"\\udc00\"",
+                             "\"a\x01\"",
+                             "\"\xC0\x80\"",
+                             "\"\xED\xA0\x80\"",
+                             "\"\xF4\x90\x80\x80\"",
+                             "\"\xE0\x9F\xBF\"",
+                             "\"\xC3\"",
+                             "\"abc",
+                             "\xEF\xBB[]"})
         EXPECT_THROW(JsonNode::parse(text), JsonError) << text;
 
     try {

@@ -19,14 +19,18 @@ TEST(StorePaths, PreferencesAndDataFolders) {
         const char* dataDir;
     };
     const Case cases[] = {
-        {"defaults below home", {}, {"/home/ann", "", "", "/opt"}, "/home/ann/.config/kindred",
+        {"defaults below home",
+         {},
+         {"/home/ann", "", "", "/opt"},
+         "/home/ann/.config/kindred",
          "/home/ann/.local/share/kindred"},
-        {"XDG folders win", {}, {"/home/ann", "/cfg/", "/data", "/opt"}, "/cfg/kindred",
-         "/data/kindred"},
-        {"relative XDG folders are ignored", {}, {"/home/ann", "cfg", "data", "/opt"},
-         "/home/ann/.config/kindred", "/home/ann/.local/share/kindred"},
-        {"--data-dir holds both", {"/tmp/run/", ""}, {"/home/ann", "/cfg", "/data", "/opt"},
-         "/tmp/run", "/tmp/run"},
+        {"XDG folders win", {}, {"/home/ann", "/cfg/", "/data", "/opt"}, "/cfg/kindred", "/data/kindred"},
+        {"relative XDG folders are ignored",
+         {},
+         {"/home/ann", "cfg", "data", "/opt"},
+         "/home/ann/.config/kindred",
+         "/home/ann/.local/share/kindred"},
+        {"--data-dir holds both", {"/tmp/run/", ""}, {"/home/ann", "/cfg", "/data", "/opt"}, "/tmp/run", "/tmp/run"},
     };
     for (const Case& c : cases) {
         engine::Paths paths = resolvePaths(c.options, c.env);

@@ -168,8 +168,8 @@ TEST_F(StorePreferences, UnreadableFileIsTreatedAsDamaged) {
 }
 
 TEST_F(StorePreferences, CommentsBlankLinesAndRepeatedKeysAreAccepted) {
-    std::string path = dir.write("preferences.txt",
-                                 "# note\r\n\r\n   int \"a\" 1\r\n\tint \"a\" -2  \nfloat \"f\" 1e3");
+    std::string path =
+        dir.write("preferences.txt", "# note\r\n\r\n   int \"a\" 1\r\n\tint \"a\" -2  \nfloat \"f\" 1e3");
     engine::LogCapture log;
     PreferenceStore store(path);
     EXPECT_EQ(log.errorCount(), 0);

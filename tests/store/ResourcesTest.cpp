@@ -50,8 +50,7 @@ TEST(StoreResources, LoadAllTextsBelowFolderInPathOrder) {
     for (const char* folder : {"Levels/", "Levels"}) {
         std::vector<std::string> seen;
         for (auto& r : resources.loadAllTexts(folder)) seen.push_back(r.name + "=" + r.text);
-        EXPECT_EQ(seen, (std::vector<std::string>{"Levels/a=a", "Levels/b=b", "Levels/b/x=bx",
-                                                  "Levels/c=c"}))
+        EXPECT_EQ(seen, (std::vector<std::string>{"Levels/a=a", "Levels/b=b", "Levels/b/x=bx", "Levels/c=c"}))
             << folder;
     }
     EXPECT_TRUE(resources.loadAllTexts("Missing/").empty());

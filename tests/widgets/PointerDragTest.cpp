@@ -66,7 +66,11 @@ TEST_F(PointerDrag, ThePointerOfADragFollowsTheFingerRules) {
         {"no touch: the mouse", {}, -1, {50, 60}, -1},
         {"one touch becomes the owner", {{7, {10, 10}}}, -1, {10, 10}, 7},
         {"one touch replaces an owner that left", {{7, {10, 10}}}, 3, {10, 10}, 7},
-        {"several touches: the nearest to the object", {{3, {300, 300}}, {5, {110, 95}}, {9, {0, 0}}}, -1, {110, 95}, 5},
+        {"several touches: the nearest to the object",
+         {{3, {300, 300}}, {5, {110, 95}}, {9, {0, 0}}},
+         -1,
+         {110, 95},
+         5},
         {"equally near: the lower index", {{4, {90, 100}}, {2, {110, 100}}}, -1, {90, 100}, 4},
         {"an owner keeps its finger", {{3, {300, 300}}, {9, {20, 20}}}, 9, {20, 20}, 9},
         {"an owner that is gone reads the first touch", {{3, {300, 300}}, {8, {20, 20}}}, 9, {300, 300}, 9},
@@ -112,7 +116,8 @@ TEST_F(PointerDrag, ADragEndsOnlyWhenItsOwnFingerHasLeft) {
         for (const FingerDown& f : c.down)
             caseEngine.input().push(PointerEvent{PointerEvent::Type::Down, PointerSource::Touch, f.finger, f.pixel});
         caseEngine.tick(0.016f);
-        for (int f : c.lifted) caseEngine.input().push(PointerEvent{PointerEvent::Type::Up, PointerSource::Touch, f, {}});
+        for (int f : c.lifted)
+            caseEngine.input().push(PointerEvent{PointerEvent::Type::Up, PointerSource::Touch, f, {}});
         for (int f : c.cancelled)
             caseEngine.input().push(PointerEvent{PointerEvent::Type::Cancel, PointerSource::Touch, f, {}});
         caseEngine.tick(0.016f);

@@ -189,8 +189,8 @@ std::optional<std::set<std::string>> readAtlas(const std::string& root, Faults& 
 // What the game's scenes ask of the translation tables.
 struct SceneKeys {
     std::map<std::string, std::string> languageTags;  // language name -> resource tag
-    std::map<std::string, std::string> labels;         // key -> the object of its first label
-    std::vector<std::string> difficultyKeys;           // the pack screen's captions, lower-cased
+    std::map<std::string, std::string> labels;        // key -> the object of its first label
+    std::vector<std::string> difficultyKeys;          // the pack screen's captions, lower-cased
 };
 
 // "Pause/Panel/Title": where a label sits in its scene.
@@ -288,26 +288,27 @@ void checkPackList(const std::vector<ShippedPack>& packs, Faults& faults) {
         if (pack.no_levels < 1)
             faults.push_back(p.file + ": offers no level (\"no_levels\" is " + std::to_string(pack.no_levels) + ")");
         if (static_cast<long long>(pack.levels.size()) < pack.no_levels)
-            faults.push_back(p.file + ": holds " + std::to_string(pack.levels.size()) + " levels, fewer than its \"no_levels\" " +
-                             std::to_string(pack.no_levels));
+            faults.push_back(p.file + ": holds " + std::to_string(pack.levels.size()) +
+                             " levels, fewer than its \"no_levels\" " + std::to_string(pack.no_levels));
     }
     for (const MainPack& main : kMainPacks) {
         const int count = main.lastLevel + 1;
         const int difficulty = main.position + 1;
-        const std::string role = "the " + std::string(main.difficultyWord) + " pack of " + std::to_string(count) + " levels";
+        const std::string role =
+            "the " + std::string(main.difficultyWord) + " pack of " + std::to_string(count) + " levels";
         if (main.position >= static_cast<int>(packs.size())) {
-            faults.push_back(std::string(LevelsLoader::loadPath) + ": no pack at position " + std::to_string(main.position) +
-                             " (" + role + ")");
+            faults.push_back(std::string(LevelsLoader::loadPath) + ": no pack at position " +
+                             std::to_string(main.position) + " (" + role + ")");
             continue;
         }
         const ShippedPack& p = packs[main.position];
         const std::string where = p.file + " (position " + std::to_string(main.position) + ", " + role + ")";
         if (static_cast<int>(p.pack.difficulty) != difficulty)
-            faults.push_back(where + ": difficulty " + std::to_string(static_cast<int>(p.pack.difficulty)) + " instead of " +
-                             std::to_string(difficulty));
+            faults.push_back(where + ": difficulty " + std::to_string(static_cast<int>(p.pack.difficulty)) +
+                             " instead of " + std::to_string(difficulty));
         if (static_cast<int>(p.pack.levels.size()) < count)
-            faults.push_back(where + ": holds " + std::to_string(p.pack.levels.size()) + " levels; the game finishes it at level " +
-                             std::to_string(count));
+            faults.push_back(where + ": holds " + std::to_string(p.pack.levels.size()) +
+                             " levels; the game finishes it at level " + std::to_string(count));
         if (p.pack.no_levels != count)
             faults.push_back(where + ": \"no_levels\" is " + std::to_string(p.pack.no_levels) + " instead of " +
                              std::to_string(count));
@@ -321,7 +322,8 @@ std::string groupName(std::size_t g) { return "row" + std::to_string(g + 1); }
 bool checkShape(const std::string& where, const Level& level, Faults& faults) {
     bool sound = true;
     if (level.columns < 2) {
-        faults.push_back(where + ": " + std::to_string(level.columns) + " groups (\"rows\"), the board needs at least 2");
+        faults.push_back(where + ": " + std::to_string(level.columns) +
+                         " groups (\"rows\"), the board needs at least 2");
         sound = false;
     }
     if (level.rows < 1) {
@@ -336,8 +338,8 @@ bool checkShape(const std::string& where, const Level& level, Faults& faults) {
             sound = false;
         }
         if (static_cast<long long>(cards.size()) != level.rows) {
-            faults.push_back(at + ": " + std::to_string(cards.size()) + " cards instead of " + std::to_string(level.rows) +
-                             " (\"columns\")");
+            faults.push_back(at + ": " + std::to_string(cards.size()) + " cards instead of " +
+                             std::to_string(level.rows) + " (\"columns\")");
             sound = false;
         }
         for (const std::string& card : cards)
@@ -353,8 +355,8 @@ bool checkShape(const std::string& where, const Level& level, Faults& faults) {
                          std::to_string(kCardLimit));
     if (level.difficulty == Difficulty::easy || level.difficulty == Difficulty::medium) {
         if (positions < kLeastLockedBoard) {
-            faults.push_back(where + ": an easy or medium board of " + std::to_string(positions) + " positions, fewer than " +
-                             std::to_string(kLeastLockedBoard));
+            faults.push_back(where + ": an easy or medium board of " + std::to_string(positions) +
+                             " positions, fewer than " + std::to_string(kLeastLockedBoard));
         } else {
             for (int p : Level::simpleLockedList)
                 if (p / level.rows >= level.columns - 2)
@@ -460,9 +462,10 @@ GameStats checkLevels(const std::vector<ShippedPack>& packs, const Bank* bank, c
                     }
                     if (!bank) continue;
                     auto id = bank->cardByName.find(name);
-                    if (id != bank->cardByName.end() && bank->bank.isPicture(id->second) && missingPictures.insert(name).second)
-                        faults.push_back(where + " " + groupName(g) + ": the picture card " + quoted(name) + " is not in " +
-                                         kAtlasIndex + ".json");
+                    if (id != bank->cardByName.end() && bank->bank.isPicture(id->second) &&
+                        missingPictures.insert(name).second)
+                        faults.push_back(where + " " + groupName(g) + ": the picture card " + quoted(name) +
+                                         " is not in " + kAtlasIndex + ".json");
                 }
             }
         }
@@ -567,17 +570,20 @@ std::vector<TableStats> checkTables(const std::string& root, const SceneKeys& sc
             if (&table == reference || !table.parsed.ok()) continue;
             for (const auto& entry : reference->parsed.fields)
                 if (!table.parsed.fields.count(entry.first) && !asked.count(entry.first))
-                    faults.push_back(table.file + ": lacks " + quoted(entry.first) + ", which " + reference->file + " has");
+                    faults.push_back(table.file + ": lacks " + quoted(entry.first) + ", which " + reference->file +
+                                     " has");
             for (const auto& entry : table.parsed.fields)
                 if (!reference->parsed.fields.count(entry.first))
-                    faults.push_back(table.file + ": has " + quoted(entry.first) + ", which " + reference->file + " lacks");
+                    faults.push_back(table.file + ": has " + quoted(entry.first) + ", which " + reference->file +
+                                     " lacks");
         }
     }
     return stats;
 }
 
-void printReport(const std::string& root, const std::vector<ShippedPack>& packs, const GameStats& stats, const Bank* bank,
-                 const std::set<std::string>* atlas, const std::vector<TableStats>& tables, const SceneKeys* scene) {
+void printReport(const std::string& root, const std::vector<ShippedPack>& packs, const GameStats& stats,
+                 const Bank* bank, const std::set<std::string>* atlas, const std::vector<TableStats>& tables,
+                 const SceneKeys* scene) {
     std::printf("content of %s\n", root.c_str());
     std::printf("  packs: %zu\n", packs.size());
     for (std::size_t i = 0; i < packs.size(); ++i) {
@@ -586,12 +592,15 @@ void printReport(const std::string& root, const std::vector<ShippedPack>& packs,
         if (i < stats.packs.size() && stats.packs[i].cards > 0 && atlas)
             pictures = percent(static_cast<double>(stats.packs[i].pictures) / stats.packs[i].cards);
         const int others = i < stats.packs.size() ? stats.packs[i].otherGroups : 0;
-        std::printf("    %zu  %-18s %-8s id %d, difficulty %d, %3zu levels (offers %d), %s picture cards, %d \"other\" groups\n",
-                    i, packs[i].file.c_str(), pack.name.c_str(), pack.id, static_cast<int>(pack.difficulty),
-                    pack.levels.size(), pack.no_levels, pictures.c_str(), others);
+        std::printf(
+            "    %zu  %-18s %-8s id %d, difficulty %d, %3zu levels (offers %d), %s picture cards, %d \"other\" "
+            "groups\n",
+            i, packs[i].file.c_str(), pack.name.c_str(), pack.id, static_cast<int>(pack.difficulty), pack.levels.size(),
+            pack.no_levels, pictures.c_str(), others);
     }
     if (bank)
-        std::printf("  categories used: %zu of the bank's %zu\n", stats.categories.size(), bank->bank.categories().size());
+        std::printf("  categories used: %zu of the bank's %zu\n", stats.categories.size(),
+                    bank->bank.categories().size());
     else
         std::printf("  categories used: %zu (no bank)\n", stats.categories.size());
     if (atlas) std::printf("  atlas: %zu sprites\n", atlas->size());
@@ -615,7 +624,8 @@ int checkContent(const std::string& root) {
     std::vector<TableStats> tables;
     if (scene) tables = checkTables(root, *scene, stats.headerKeys, packs, faults);
 
-    printReport(root, packs, stats, bank ? &*bank : nullptr, atlas ? &*atlas : nullptr, tables, scene ? &*scene : nullptr);
+    printReport(root, packs, stats, bank ? &*bank : nullptr, atlas ? &*atlas : nullptr, tables,
+                scene ? &*scene : nullptr);
     if (faults.empty()) {
         std::printf("content check: every rule holds\n");
         return 0;

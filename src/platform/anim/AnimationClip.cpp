@@ -15,8 +15,8 @@ Vec3 AnimationTrack::evaluate(float time) const {
     if (keys.empty()) return {};
     if (time <= keys.front().time) return keys.front().value;
     if (time >= keys.back().time) return keys.back().value;
-    auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                                 [](float t, const AnimationKey& k) { return t < k.time; });
+    auto next =
+        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const AnimationKey& k) { return t < k.time; });
     const AnimationKey& b = *next;
     const AnimationKey& a = *(next - 1);
     float span = b.time - a.time;
@@ -65,10 +65,14 @@ std::shared_ptr<AnimationClip> AnimationClip::parse(const std::string& json, std
         AnimationTrack track;
         track.path = t.value("path", std::string());
         std::string property = t.value("property", std::string());
-        if (property == "position") track.property = AnimationTrack::Property::Position;
-        else if (property == "scale") track.property = AnimationTrack::Property::Scale;
-        else if (property == "alpha") track.property = AnimationTrack::Property::Alpha;
-        else return fail(where + ": unknown property '" + property + "'");
+        if (property == "position")
+            track.property = AnimationTrack::Property::Position;
+        else if (property == "scale")
+            track.property = AnimationTrack::Property::Scale;
+        else if (property == "alpha")
+            track.property = AnimationTrack::Property::Alpha;
+        else
+            return fail(where + ": unknown property '" + property + "'");
         if (!t.contains("keys") || !t["keys"].is_array() || t["keys"].empty()) return fail(where + ": no keys");
         for (const auto& k : t["keys"]) {
             AnimationKey key;

@@ -156,7 +156,8 @@ void Animator::applyPose() {
         const State* s = currentState(l);
         if (!s || !s->clip) continue;
         const AnimationClip& clip = *s->clip;
-        float t = clip.loop ? std::fmod(std::max(0.f, l.time), clip.length) : std::min(std::max(0.f, l.time), clip.length);
+        float t =
+            clip.loop ? std::fmod(std::max(0.f, l.time), clip.length) : std::min(std::max(0.f, l.time), clip.length);
         for (const AnimationTrack& track : clip.tracks) {
             GameObject* o = target(track.path);
             if (!o) continue;
@@ -168,7 +169,9 @@ void Animator::applyPose() {
                     o->rect().anchoredPosition = it->second + v.xy();
                     break;
                 }
-                case AnimationTrack::Property::Scale: o->rect().localScale = v; break;
+                case AnimationTrack::Property::Scale:
+                    o->rect().localScale = v;
+                    break;
                 case AnimationTrack::Property::Alpha:
                     for (Graphic* g : o->getComponentsInChildren<Graphic>(true)) g->color.a = clamp01(v.x);
                     break;

@@ -20,9 +20,7 @@ std::string Component::typeName() const {
     return out;
 }
 
-bool Component::isActiveAndEnabled() const {
-    return alive() && enabled_ && owner_ && owner_->activeInHierarchy();
-}
+bool Component::isActiveAndEnabled() const { return alive() && enabled_ && owner_ && owner_->activeInHierarchy(); }
 
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled || destroyed_) return;

@@ -94,12 +94,8 @@ private:
 template <class T, class Base = Component>
 class ComponentOf : public Base {
 public:
-    std::unique_ptr<Component> clone() const override {
-        return std::make_unique<T>(static_cast<const T&>(*this));
-    }
-    bool wantsUpdate() const override {
-        return !std::is_same_v<decltype(&T::update), void (Component::*)()>;
-    }
+    std::unique_ptr<Component> clone() const override { return std::make_unique<T>(static_cast<const T&>(*this)); }
+    bool wantsUpdate() const override { return !std::is_same_v<decltype(&T::update), void (Component::*)()>; }
 };
 
 }  // namespace engine

@@ -129,8 +129,7 @@ std::vector<GameObject*> Engine::roots() const {
 
 std::vector<GameObject*> Engine::allObjects() const {
     std::vector<GameObject*> out;
-    for (auto& r : roots_)
-        r->walk([&](const GameObject& o) { out.push_back(const_cast<GameObject*>(&o)); });
+    for (auto& r : roots_) r->walk([&](const GameObject& o) { out.push_back(const_cast<GameObject*>(&o)); });
     return out;
 }
 
@@ -277,15 +276,25 @@ void Engine::handleWindowEvents() {
         auto* w = std::get_if<WindowEvent>(&event);
         if (!w) continue;
         switch (w->type) {
-            case WindowEvent::Type::FocusLost: broadcastFocus(false); break;
-            case WindowEvent::Type::FocusGained: broadcastFocus(true); break;
-            case WindowEvent::Type::Minimized: broadcastPause(true); break;
-            case WindowEvent::Type::Restored: broadcastPause(false); break;
+            case WindowEvent::Type::FocusLost:
+                broadcastFocus(false);
+                break;
+            case WindowEvent::Type::FocusGained:
+                broadcastFocus(true);
+                break;
+            case WindowEvent::Type::Minimized:
+                broadcastPause(true);
+                break;
+            case WindowEvent::Type::Restored:
+                broadcastPause(false);
+                break;
             case WindowEvent::Type::Resized:
                 screen_.width = w->width;
                 screen_.height = w->height;
                 break;
-            case WindowEvent::Type::Quit: quit_ = true; break;
+            case WindowEvent::Type::Quit:
+                quit_ = true;
+                break;
         }
     }
 }

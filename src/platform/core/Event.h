@@ -22,15 +22,14 @@ class Event {
 public:
     template <class T>
     void addListener(T& target, void (T::*method)(Args...)) {
-        listeners_.push_back({Ref<Component>(&target), [method](Component& c, Args... args) {
-                                  (static_cast<T&>(c).*method)(args...);
-                              }, {}});
+        listeners_.push_back({Ref<Component>(&target),
+                              [method](Component& c, Args... args) { (static_cast<T&>(c).*method)(args...); },
+                              {}});
     }
     template <class T>
     void addListener(T& target, std::function<void(T&, Args...)> fn) {
-        listeners_.push_back({Ref<Component>(&target), [fn](Component& c, Args... args) {
-                                  fn(static_cast<T&>(c), args...);
-                              }, {}});
+        listeners_.push_back(
+            {Ref<Component>(&target), [fn](Component& c, Args... args) { fn(static_cast<T&>(c), args...); }, {}});
     }
     // A listener bound to nothing in the scene (never remapped).
     void addListener(std::function<void(Args...)> fn) {

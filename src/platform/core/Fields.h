@@ -32,7 +32,9 @@ public:
 // Types that carry references inside them (events, records) provide
 //     void visitFields(FieldVisitor&, const std::string& name);
 template <class T>
-concept HasVisitFields = requires(T& t, FieldVisitor& v, const std::string& n) { t.visitFields(v, n); };
+concept HasVisitFields = requires(T& t, FieldVisitor& v, const std::string& n) {
+    t.visitFields(v, n);
+};
 
 template <class T>
 void visitField(FieldVisitor& v, const std::string& name, T& field) {

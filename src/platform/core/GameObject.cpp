@@ -54,8 +54,7 @@ GameObject& GameObject::createInRect(const std::string& name, GameObject& parent
     return o;
 }
 
-static std::unique_ptr<GameObject> copyTree(const GameObject& src,
-                                            std::unordered_map<const Object*, Object*>& map,
+static std::unique_ptr<GameObject> copyTree(const GameObject& src, std::unordered_map<const Object*, Object*>& map,
                                             std::vector<std::pair<GameObject*, std::unique_ptr<Component>>>& comps);
 
 GameObject& GameObject::instantiate(const GameObject& original, GameObject* parent) {
@@ -91,8 +90,7 @@ GameObject& GameObject::instantiate(const GameObject& original, GameObject* pare
     return ref;
 }
 
-static std::unique_ptr<GameObject> copyTree(const GameObject& src,
-                                            std::unordered_map<const Object*, Object*>& map,
+static std::unique_ptr<GameObject> copyTree(const GameObject& src, std::unordered_map<const Object*, Object*>& map,
                                             std::vector<std::pair<GameObject*, std::unique_ptr<Component>>>& comps) {
     auto obj = std::make_unique<GameObject>(src.name());
     obj->setActiveSelfForCopy(src.activeSelf());
@@ -292,9 +290,7 @@ void GameObject::setLocalPosition(Vec3 position) {
     rect_.z = position.z;
 }
 
-Vec3 GameObject::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * rect_.localScale : rect_.localScale;
-}
+Vec3 GameObject::lossyScale() const { return parent_ ? parent_->lossyScale() * rect_.localScale : rect_.localScale; }
 
 Vec3 GameObject::worldPosition() const {
     if (!parent_) return localPosition();

@@ -4,19 +4,14 @@
 
 namespace engine {
 
-bool Input::getKeyUp(Key key) const {
-    return std::find(keysUp_.begin(), keysUp_.end(), key) != keysUp_.end();
-}
+bool Input::getKeyUp(Key key) const { return std::find(keysUp_.begin(), keysUp_.end(), key) != keysUp_.end(); }
 
-bool Input::getKeyDown(Key key) const {
-    return std::find(keysDown_.begin(), keysDown_.end(), key) != keysDown_.end();
-}
+bool Input::getKeyDown(Key key) const { return std::find(keysDown_.begin(), keysDown_.end(), key) != keysDown_.end(); }
 
 void Input::beginFrame() {
     // Touches that ended last frame are gone now; the rest stand still until moved.
-    std::erase_if(touches_, [](const Touch& t) {
-        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-    });
+    std::erase_if(touches_,
+                  [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (Touch& t : touches_) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {};
@@ -37,8 +32,8 @@ void Input::beginFrame() {
                 }
                 continue;
             }
-            auto it = std::find_if(touches_.begin(), touches_.end(),
-                                   [&](const Touch& t) { return t.fingerId == p->id; });
+            auto it =
+                std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == p->id; });
             switch (p->type) {
                 case PointerEvent::Type::Down:
                     if (it == touches_.end()) touches_.push_back({p->id, p->position, {}, TouchPhase::Began});

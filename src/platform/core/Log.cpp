@@ -22,9 +22,12 @@ LogState& state() {
 
 const char* prefix(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "INFO  ";
-        case LogLevel::Warning: return "WARN  ";
-        case LogLevel::Error: return "ERROR ";
+        case LogLevel::Info:
+            return "INFO  ";
+        case LogLevel::Warning:
+            return "WARN  ";
+        case LogLevel::Error:
+            return "ERROR ";
     }
     return "";
 }

@@ -42,9 +42,7 @@ struct Color {
         return p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a;
     }
     static Color white() { return {1, 1, 1, 1}; }
-    static Color rgb255(int r, int g, int b, int a = 255) {
-        return {r / 255.f, g / 255.f, b / 255.f, a / 255.f};
-    }
+    static Color rgb255(int r, int g, int b, int a = 255) { return {r / 255.f, g / 255.f, b / 255.f, a / 255.f}; }
 };
 
 // An axis-aligned rectangle: x, y is the lower-left corner in y-up spaces.

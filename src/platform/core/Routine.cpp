@@ -14,10 +14,13 @@ bool Routine::ready(double now) const {
     auto& p = handle_.promise();
     switch (p.wait) {
         case promise_type::Wait::None:
-        case promise_type::Wait::Frame: return true;
+        case promise_type::Wait::Frame:
+            return true;
         // A little slack so that frame times summed in floating point reach the mark.
-        case promise_type::Wait::Seconds: return now + 1e-6 >= p.resumeAt;
-        case promise_type::Wait::Until: return p.until && p.until();
+        case promise_type::Wait::Seconds:
+            return now + 1e-6 >= p.resumeAt;
+        case promise_type::Wait::Until:
+            return p.until && p.until();
     }
     return true;
 }

@@ -16,9 +16,7 @@ struct Screen {
     float scale = 0.5f;
     Vec2 offset;
 
-    Vec3 screenToWorld(Vec3 p) const {
-        return {(p.x - offset.x) / scale, (p.y - offset.y) / scale, p.z};
-    }
+    Vec3 screenToWorld(Vec3 p) const { return {(p.x - offset.x) / scale, (p.y - offset.y) / scale, p.z}; }
     Vec3 worldToScreen(Vec3 p) const { return {p.x * scale + offset.x, p.y * scale + offset.y, p.z}; }
 };
 

@@ -15,8 +15,7 @@ namespace engine {
 // A loaded sound. The back end derives from it to hold its samples.
 class AudioClip {
 public:
-    explicit AudioClip(std::string name, float lengthSeconds = 0)
-        : name_(std::move(name)), length_(lengthSeconds) {}
+    explicit AudioClip(std::string name, float lengthSeconds = 0) : name_(std::move(name)), length_(lengthSeconds) {}
     virtual ~AudioClip() = default;
     const std::string& name() const { return name_; }
     float length() const { return length_; }  // seconds

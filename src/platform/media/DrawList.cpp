@@ -2,8 +2,7 @@
 
 namespace engine {
 
-void DrawList::texture(TexturePtr keep, const Texture& texture, const PixelRect& source, const Rect& dest,
-                       Color tint) {
+void DrawList::texture(TexturePtr keep, const Texture& texture, const PixelRect& source, const Rect& dest, Color tint) {
     DrawCommand c;
     c.kind = DrawCommand::Kind::Texture;
     c.texture = &texture;
@@ -14,8 +13,8 @@ void DrawList::texture(TexturePtr keep, const Texture& texture, const PixelRect&
     commands_.push_back(std::move(c));
 }
 
-void DrawList::nineSlice(TexturePtr keep, const Texture& texture, const PixelRect& source,
-                         const SpriteBorder& border, float borderScale, const Rect& dest, Color tint) {
+void DrawList::nineSlice(TexturePtr keep, const Texture& texture, const PixelRect& source, const SpriteBorder& border,
+                         float borderScale, const Rect& dest, Color tint) {
     DrawCommand c;
     c.kind = DrawCommand::Kind::NineSlice;
     c.texture = &texture;
@@ -73,15 +72,27 @@ void DrawList::popClip() {
 void DrawList::replay(Renderer& r) const {
     for (const DrawCommand& c : commands_) {
         switch (c.kind) {
-            case DrawCommand::Kind::Texture: r.drawTexture(*c.texture, c.source, c.dest, c.color); break;
+            case DrawCommand::Kind::Texture:
+                r.drawTexture(*c.texture, c.source, c.dest, c.color);
+                break;
             case DrawCommand::Kind::NineSlice:
                 r.drawNineSlice(*c.texture, c.source, c.border, c.borderScale, c.dest, c.color);
                 break;
-            case DrawCommand::Kind::Fill: r.fillRect(c.dest, c.color, c.cornerRadius); break;
-            case DrawCommand::Kind::Text: r.drawText(c.font, c.pixelSize, c.text, {c.dest.x, c.dest.y}, c.color); break;
-            case DrawCommand::Kind::Emoji: r.drawEmoji(c.text, c.dest, c.color); break;
-            case DrawCommand::Kind::PushClip: r.pushClip(c.dest); break;
-            case DrawCommand::Kind::PopClip: r.popClip(); break;
+            case DrawCommand::Kind::Fill:
+                r.fillRect(c.dest, c.color, c.cornerRadius);
+                break;
+            case DrawCommand::Kind::Text:
+                r.drawText(c.font, c.pixelSize, c.text, {c.dest.x, c.dest.y}, c.color);
+                break;
+            case DrawCommand::Kind::Emoji:
+                r.drawEmoji(c.text, c.dest, c.color);
+                break;
+            case DrawCommand::Kind::PushClip:
+                r.pushClip(c.dest);
+                break;
+            case DrawCommand::Kind::PopClip:
+                r.popClip();
+                break;
         }
     }
 }

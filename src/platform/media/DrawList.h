@@ -20,7 +20,7 @@ struct DrawCommand {
     PixelRect source;
     SpriteBorder border;
     float borderScale = 1;
-    Rect dest;           // Text: x, y is the origin; w, h the measured size
+    Rect dest;  // Text: x, y is the origin; w, h the measured size
     Color color;
     float cornerRadius = 0;
     Font font;
@@ -30,8 +30,7 @@ struct DrawCommand {
     friend bool operator==(const DrawCommand& a, const DrawCommand& b) {
         return a.kind == b.kind && a.texture == b.texture && a.source == b.source && a.border == b.border &&
                a.borderScale == b.borderScale && a.dest == b.dest && a.color == b.color &&
-               a.cornerRadius == b.cornerRadius && a.font == b.font && a.pixelSize == b.pixelSize &&
-               a.text == b.text;
+               a.cornerRadius == b.cornerRadius && a.font == b.font && a.pixelSize == b.pixelSize && a.text == b.text;
     }
 };
 

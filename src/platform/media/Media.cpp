@@ -98,44 +98,43 @@ std::shared_ptr<AtlasLoadOperation> Media::loadAtlasAsync(const std::string& pat
     Renderer* r = renderer();
     const bool decode = r && r->needsPixels();
     using Index = AtlasLoadOperation::Index;
-    op->pending_ = std::async(std::launch::async, [png, json, path, decode]() {
-                       auto index = std::make_shared<Index>();
-                       if (png.empty()) {
-                           index->error = "'" + path + "' is not a packaged path";
-                           return index;
-                       }
-                       std::ifstream in(json, std::ios::binary);
-                       if (!in) {
-                           index->error = "no index " + json;
-                           return index;
-                       }
-                       std::stringstream text;
-                       text << in.rdbuf();
-                       nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
-                       if (doc.is_discarded() || !doc.is_object() || !doc.contains("sprites") ||
-                           !doc["sprites"].is_array()) {
-                           index->error = "damaged index " + json;
-                           return index;
-                       }
-                       index->name = doc.value("name", stemOf(png));
-                       if (doc.contains("cell") && doc["cell"].is_number_integer()) index->cell = doc["cell"].get<int>();
-                       for (const auto& e : doc["sprites"]) {
-                           Index::Entry entry;
-                           bool ok = e.is_object() && e.contains("name") && e["name"].is_string();
-                           for (const char* k : {"x", "y", "w", "h"})
-                               ok = ok && e.contains(k) && e[k].is_number_integer();
-                           if (ok) {
-                               entry.name = e["name"].get<std::string>();
-                               entry.rect = {e["x"].get<int>(), e["y"].get<int>(), e["w"].get<int>(), e["h"].get<int>()};
-                               entry.valid = entry.rect.w > 0 && entry.rect.h > 0 && entry.rect.x >= 0 && entry.rect.y >= 0;
-                           }
-                           index->entries.push_back(std::move(entry));
-                       }
-                       // The decode is most of an atlas's load, so it happens
-                       // here, off the main thread.
-                       if (decode) index->picture = decodePngFile(png);
-                       return index;
-                   }).share();
+    op->pending_ =
+        std::async(std::launch::async, [png, json, path, decode]() {
+            auto index = std::make_shared<Index>();
+            if (png.empty()) {
+                index->error = "'" + path + "' is not a packaged path";
+                return index;
+            }
+            std::ifstream in(json, std::ios::binary);
+            if (!in) {
+                index->error = "no index " + json;
+                return index;
+            }
+            std::stringstream text;
+            text << in.rdbuf();
+            nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+            if (doc.is_discarded() || !doc.is_object() || !doc.contains("sprites") || !doc["sprites"].is_array()) {
+                index->error = "damaged index " + json;
+                return index;
+            }
+            index->name = doc.value("name", stemOf(png));
+            if (doc.contains("cell") && doc["cell"].is_number_integer()) index->cell = doc["cell"].get<int>();
+            for (const auto& e : doc["sprites"]) {
+                Index::Entry entry;
+                bool ok = e.is_object() && e.contains("name") && e["name"].is_string();
+                for (const char* k : {"x", "y", "w", "h"}) ok = ok && e.contains(k) && e[k].is_number_integer();
+                if (ok) {
+                    entry.name = e["name"].get<std::string>();
+                    entry.rect = {e["x"].get<int>(), e["y"].get<int>(), e["w"].get<int>(), e["h"].get<int>()};
+                    entry.valid = entry.rect.w > 0 && entry.rect.h > 0 && entry.rect.x >= 0 && entry.rect.y >= 0;
+                }
+                index->entries.push_back(std::move(entry));
+            }
+            // The decode is most of an atlas's load, so it happens
+            // here, off the main thread.
+            if (decode) index->picture = decodePngFile(png);
+            return index;
+        }).share();
     return op;
 }
 

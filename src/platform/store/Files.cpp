@@ -83,8 +83,7 @@ bool createDirectory(const std::string& path, std::string* error) {
     std::error_code ec;
     fs::create_directories(path, ec);
     if (fs::is_directory(path)) return true;
-    setError(error, "cannot create folder " + path + ": " +
-                        (ec ? ec.message() : std::string("a file is in the way")));
+    setError(error, "cannot create folder " + path + ": " + (ec ? ec.message() : std::string("a file is in the way")));
     return false;
 }
 
@@ -134,8 +133,7 @@ bool writeBytes(const std::string& path, std::span<const std::uint8_t> bytes, st
     return ok;
 }
 
-bool writeBytesAtomic(const std::string& path, std::span<const std::uint8_t> bytes,
-                      std::string* error) {
+bool writeBytesAtomic(const std::string& path, std::span<const std::uint8_t> bytes, std::string* error) {
     return writeFileAtomic(
         path, [&](std::FILE* f) { return writeAll(f, bytes.data(), bytes.size()); }, error);
 }
@@ -158,8 +156,7 @@ void removeLeftoverTemporaries(const std::string& path) {
     }
 }
 
-bool writeFileAtomic(const std::string& path, const std::function<bool(std::FILE*)>& fill,
-                     std::string* error) {
+bool writeFileAtomic(const std::string& path, const std::function<bool(std::FILE*)>& fill, std::string* error) {
     std::string tempPath = path + std::string(kTempMarker) + "XXXXXX";
     int fd = ::mkostemp(tempPath.data(), O_CLOEXEC);
     if (fd < 0) {

@@ -37,11 +37,9 @@ std::optional<Bytes> readBytes(const std::string& path, std::string* error = nul
 
 // Plain write: truncates and rewrites in place. Prefer the atomic forms for
 // anything the player would miss.
-bool writeBytes(const std::string& path, std::span<const std::uint8_t> bytes,
-                std::string* error = nullptr);
+bool writeBytes(const std::string& path, std::span<const std::uint8_t> bytes, std::string* error = nullptr);
 
-bool writeBytesAtomic(const std::string& path, std::span<const std::uint8_t> bytes,
-                      std::string* error = nullptr);
+bool writeBytesAtomic(const std::string& path, std::span<const std::uint8_t> bytes, std::string* error = nullptr);
 bool writeTextAtomic(const std::string& path, std::string_view text, std::string* error = nullptr);
 
 // The general atomic write: `fill` writes the new content into a temporary

@@ -89,10 +89,14 @@ namespace {
 
 const char* typeName(JsonNode::Type type) {
     switch (type) {
-        case JsonNode::Type::Object: return "an object";
-        case JsonNode::Type::Array: return "an array";
-        case JsonNode::Type::Value: return "a value";
-        case JsonNode::Type::Missing: break;
+        case JsonNode::Type::Object:
+            return "an object";
+        case JsonNode::Type::Array:
+            return "an array";
+        case JsonNode::Type::Value:
+            return "a value";
+        case JsonNode::Type::Missing:
+            break;
     }
     return "a missing node";
 }
@@ -220,8 +224,7 @@ std::vector<std::pair<std::string, JsonNode>> JsonNode::members() const {
     std::vector<std::pair<std::string, JsonNode>> out;
     const std::shared_ptr<Data>& node = resolve();
     if (Members* members = node ? node->members() : nullptr)
-        for (auto& [key, child] : members->list)
-            out.emplace_back(key, JsonNode(child, *this, key));
+        for (auto& [key, child] : members->list) out.emplace_back(key, JsonNode(child, *this, key));
     return out;
 }
 
@@ -279,8 +282,7 @@ std::int32_t JsonNode::asInt() const {
         if (hasPlace()) {
             try {
                 store(Data::value("0"));
-            } catch (const std::logic_error&) {
-            }
+            } catch (const std::logic_error&) {}
         }
         return 0;
     }
@@ -337,7 +339,8 @@ namespace {
 
 nlohmann::ordered_json toOrdered(const JsonNode& node) {
     switch (node.type()) {
-        case JsonNode::Type::Value: return node.textOrEmpty();
+        case JsonNode::Type::Value:
+            return node.textOrEmpty();
         case JsonNode::Type::Array: {
             nlohmann::ordered_json out = nlohmann::ordered_json::array();
             for (const JsonNode& item : node.children()) out.push_back(toOrdered(item));
@@ -348,7 +351,8 @@ nlohmann::ordered_json toOrdered(const JsonNode& node) {
             for (const auto& [key, child] : node.members()) out[key] = toOrdered(child);
             return out;
         }
-        case JsonNode::Type::Missing: break;
+        case JsonNode::Type::Missing:
+            break;
     }
     return nullptr;
 }
@@ -389,13 +393,20 @@ private:
         skipSpace();
         if (p_ == end_) fail("the text ends where a value should be");
         switch (*p_) {
-            case '{': return {object(depth), {}};
-            case '[': return {array(depth), {}};
-            case '"': return {nullptr, string()};
-            case 't': return {nullptr, literal("true", "true")};
-            case 'f': return {nullptr, literal("false", "false")};
-            case 'n': return {nullptr, literal("null", "")};
-            default: return {nullptr, number()};
+            case '{':
+                return {object(depth), {}};
+            case '[':
+                return {array(depth), {}};
+            case '"':
+                return {nullptr, string()};
+            case 't':
+                return {nullptr, literal("true", "true")};
+            case 'f':
+                return {nullptr, literal("false", "false")};
+            case 'n':
+                return {nullptr, literal("null", "")};
+            default:
+                return {nullptr, number()};
         }
     }
 
@@ -430,9 +441,8 @@ private:
         std::shared_ptr<Data> node = Data::object();
         Members& members = *node->members();
         members.list.reserve(pending_.size() - first);
-        adopt(first, [&](std::string&& key, std::shared_ptr<Data>&& child) {
-            members.put(std::move(key), std::move(child));
-        });
+        adopt(first,
+              [&](std::string&& key, std::shared_ptr<Data>&& child) { members.put(std::move(key), std::move(child)); });
         return node;
     }
 
@@ -584,16 +594,35 @@ private:
         ++p_;
         if (p_ == end_) fail("the text ends inside a string");
         switch (*p_++) {
-            case '"': out += '"'; return;
-            case '\\': out += '\\'; return;
-            case '/': out += '/'; return;
-            case 'b': out += '\b'; return;
-            case 'f': out += '\f'; return;
-            case 'n': out += '\n'; return;
-            case 'r': out += '\r'; return;
-            case 't': out += '\t'; return;
-            case 'u': break;
-            default: --p_; fail("not a JSON escape");
+            case '"':
+                out += '"';
+                return;
+            case '\\':
+                out += '\\';
+                return;
+            case '/':
+                out += '/';
+                return;
+            case 'b':
+                out += '\b';
+                return;
+            case 'f':
+                out += '\f';
+                return;
+            case 'n':
+                out += '\n';
+                return;
+            case 'r':
+                out += '\r';
+                return;
+            case 't':
+                out += '\t';
+                return;
+            case 'u':
+                break;
+            default:
+                --p_;
+                fail("not a JSON escape");
         }
         std::uint32_t code = hex4();
         if (code >= 0xDC00 && code <= 0xDFFF) fail("a low surrogate without its high one");

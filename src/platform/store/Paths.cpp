@@ -59,14 +59,11 @@ Paths resolvePaths(const PathOptions& options, const PathEnvironment& env) {
         if (fs::is_directory(beside, ec))
             paths.assetsRoot = beside;
         else
-            paths.assetsRoot =
-                fs::path(env.executableDir).parent_path().string() + "/share/kindred";
+            paths.assetsRoot = fs::path(env.executableDir).parent_path().string() + "/share/kindred";
     }
     return paths;
 }
 
-Paths resolvePaths(const PathOptions& options) {
-    return resolvePaths(options, currentPathEnvironment());
-}
+Paths resolvePaths(const PathOptions& options) { return resolvePaths(options, currentPathEnvironment()); }
 
 }  // namespace engine

@@ -23,11 +23,21 @@ void appendQuoted(std::string& out, std::string_view text) {
     for (char c : text) {
         auto byte = static_cast<unsigned char>(c);
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (byte < 0x20 || byte == 0x7f) {
                     out += "\\x";
@@ -82,11 +92,21 @@ public:
             if (pos_ >= line_.size()) return false;
             char e = line_[pos_++];
             switch (e) {
-                case '"': out += '"'; break;
-                case '\\': out += '\\'; break;
-                case 'n': out += '\n'; break;
-                case 'r': out += '\r'; break;
-                case 't': out += '\t'; break;
+                case '"':
+                    out += '"';
+                    break;
+                case '\\':
+                    out += '\\';
+                    break;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
                 case 'x': {
                     if (pos_ + 2 > line_.size()) return false;
                     int hi = hexDigit(line_[pos_]), lo = hexDigit(line_[pos_ + 1]);
@@ -95,7 +115,8 @@ public:
                     pos_ += 2;
                     break;
                 }
-                default: return false;
+                default:
+                    return false;
             }
         }
         return false;
@@ -131,8 +152,7 @@ bool sameValue(const PreferenceStore::Value& a, const PreferenceStore::Value& b)
 std::string freeAsideName(const std::string& path) {
     std::string name = path + ".damaged";
     std::error_code ec;
-    for (int n = 2; fs::exists(fs::symlink_status(name, ec)); ++n)
-        name = path + ".damaged-" + std::to_string(n);
+    for (int n = 2; fs::exists(fs::symlink_status(name, ec)); ++n) name = path + ".damaged-" + std::to_string(n);
     return name;
 }
 
@@ -143,8 +163,7 @@ PreferenceStore::PreferenceStore(std::string filePath) : path_(std::move(filePat
 PreferenceStore::~PreferenceStore() {
     try {
         flush();
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 void PreferenceStore::load() {
@@ -166,9 +185,8 @@ void PreferenceStore::load() {
                    ", starting with empty preferences");
     } else {
         writable_ = false;
-        Log::error("Preferences file " + path_ + " is damaged (" + why +
-                   ") and cannot be moved aside (" + std::strerror(errno) +
-                   "); starting with empty preferences that will not be saved");
+        Log::error("Preferences file " + path_ + " is damaged (" + why + ") and cannot be moved aside (" +
+                   std::strerror(errno) + "); starting with empty preferences that will not be saved");
     }
 }
 
@@ -197,9 +215,7 @@ std::string PreferenceStore::getString(std::string_view key) const {
 
 void PreferenceStore::setInt(std::string_view key, std::int32_t value) { set(key, value); }
 void PreferenceStore::setFloat(std::string_view key, float value) { set(key, value); }
-void PreferenceStore::setString(std::string_view key, std::string value) {
-    set(key, std::move(value));
-}
+void PreferenceStore::setString(std::string_view key, std::string value) { set(key, std::move(value)); }
 
 void PreferenceStore::set(std::string_view key, Value value) {
     auto it = values_.find(key);
@@ -251,8 +267,8 @@ std::string PreferenceStore::format(const std::map<std::string, Value, std::less
     return out;
 }
 
-std::optional<std::map<std::string, PreferenceStore::Value, std::less<>>> PreferenceStore::parse(
-    std::string_view text, std::string* error) {
+std::optional<std::map<std::string, PreferenceStore::Value, std::less<>>> PreferenceStore::parse(std::string_view text,
+                                                                                                 std::string* error) {
     std::map<std::string, Value, std::less<>> values;
     int lineNumber = 0;
     while (!text.empty()) {

@@ -64,8 +64,7 @@ public:
     // The file's text for these values, and the values of a file's text
     // (nothing when the text is damaged; `error` then says where).
     static std::string format(const std::map<std::string, Value, std::less<>>& values);
-    static std::optional<std::map<std::string, Value, std::less<>>> parse(std::string_view text,
-                                                                          std::string* error);
+    static std::optional<std::map<std::string, Value, std::less<>>> parse(std::string_view text, std::string* error);
 
 private:
     void load();

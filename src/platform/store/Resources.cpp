@@ -57,8 +57,7 @@ std::vector<TextResource> Resources::loadAllTexts(std::string_view folder) const
             if (it->is_directory(ec)) it.disable_recursion_pending();
             continue;
         }
-        if (it->is_regular_file(ec) && isTextFile(path))
-            relative.push_back(fs::relative(path, base).generic_string());
+        if (it->is_regular_file(ec) && isTextFile(path)) relative.push_back(fs::relative(path, base).generic_string());
     }
     std::sort(relative.begin(), relative.end());
 

@@ -33,8 +33,7 @@ bool spawnOpener(const std::string& prog, const std::string& url) {
     // Reap the opener in the background so that no zombie is left behind.
     std::thread([pid] {
         int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     }).detach();
     return true;
 }

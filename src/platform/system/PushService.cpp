@@ -16,11 +16,16 @@ namespace fs = std::filesystem;
 
 std::string errorCodeName(ErrorCode code) {
     switch (code) {
-        case ErrorCode::None: return "None";
-        case ErrorCode::Unknown: return "Unknown";
-        case ErrorCode::InvalidArgument: return "InvalidArgument";
-        case ErrorCode::Unavailable: return "Unavailable";
-        case ErrorCode::PermissionDenied: return "PermissionDenied";
+        case ErrorCode::None:
+            return "None";
+        case ErrorCode::Unknown:
+            return "Unknown";
+        case ErrorCode::InvalidArgument:
+            return "InvalidArgument";
+        case ErrorCode::Unavailable:
+            return "Unavailable";
+        case ErrorCode::PermissionDenied:
+            return "PermissionDenied";
     }
     return "Unknown";
 }
@@ -190,8 +195,12 @@ std::shared_ptr<Task> PushService::request(Task::State outcome, const std::strin
     std::lock_guard<std::mutex> lock(mutex_);
     workers_.emplace_back([task, outcome, what] {
         switch (outcome) {
-            case Task::State::Completed: task->complete(); break;
-            case Task::State::Canceled: task->cancel(); break;
+            case Task::State::Completed:
+                task->complete();
+                break;
+            case Task::State::Canceled:
+                task->cancel();
+                break;
             default:
                 task->fail({std::make_exception_ptr(MessagingException(ErrorCode::Unavailable, what + " failed")),
                             std::make_exception_ptr(std::runtime_error("the push service is not reachable"))});

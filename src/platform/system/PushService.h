@@ -94,7 +94,7 @@ struct PushSettings {
     // Outcome of the next requests: completed, failed or cancelled.
     Task::State subscribeOutcome = Task::State::Completed;
     Task::State permissionOutcome = Task::State::Completed;
-    std::string inboxDir;      // empty: no transport
+    std::string inboxDir;  // empty: no transport
     int pollMilliseconds = 200;
 };
 

@@ -45,8 +45,11 @@ void Button::onPointer(PointerEventKind kind, const PointerEventData&) {
         case PointerEventKind::Up:
             if (held_ > 0) --held_;
             break;
-        case PointerEventKind::Click: press(); break;
-        default: break;
+        case PointerEventKind::Click:
+            press();
+            break;
+        default:
+            break;
     }
     applyTint();
 }

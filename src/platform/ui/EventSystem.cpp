@@ -92,10 +92,18 @@ void EventSystem::process() {
         if (auto* p = std::get_if<PointerEvent>(&event)) {
             if (p->source == PointerSource::Mouse && p->id != 0) continue;
             switch (p->type) {
-                case PointerEvent::Type::Down: pointerDown(*p); break;
-                case PointerEvent::Type::Move: pointerMove(*p); break;
-                case PointerEvent::Type::Up: pointerUp(*p, false); break;
-                case PointerEvent::Type::Cancel: pointerUp(*p, true); break;
+                case PointerEvent::Type::Down:
+                    pointerDown(*p);
+                    break;
+                case PointerEvent::Type::Move:
+                    pointerMove(*p);
+                    break;
+                case PointerEvent::Type::Up:
+                    pointerUp(*p, false);
+                    break;
+                case PointerEvent::Type::Cancel:
+                    pointerUp(*p, true);
+                    break;
             }
         } else if (auto* k = std::get_if<KeyEvent>(&event)) {
             key(*k);

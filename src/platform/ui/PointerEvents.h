@@ -25,10 +25,10 @@ enum class PointerEventKind {
 
 struct PointerEventData {
     PointerSource source = PointerSource::Mouse;
-    int pointerId = 0;     // finger id, or mouse button
-    Vec2 position;         // window pixels, from the bottom-left corner
-    Vec2 pressPosition;    // where the press began
-    Vec2 delta;            // since the previous event of this pointer
+    int pointerId = 0;   // finger id, or mouse button
+    Vec2 position;       // window pixels, from the bottom-left corner
+    Vec2 pressPosition;  // where the press began
+    Vec2 delta;          // since the previous event of this pointer
     bool dragging = false;
     GameObject* hit = nullptr;  // the object under the pointer (may be null)
 

@@ -70,12 +70,16 @@ Vec2 ScrollRect::offsetAfter(Vec2 delta) const {
     float minX = c.x + delta.x, maxX = c.x + c.w + delta.x;
     float minY = c.y + delta.y, maxY = c.y + c.h + delta.y;
     if (horizontal) {
-        if (minX > v.x) offset.x = v.x - minX;
-        else if (maxX < v.x + v.w) offset.x = v.x + v.w - maxX;
+        if (minX > v.x)
+            offset.x = v.x - minX;
+        else if (maxX < v.x + v.w)
+            offset.x = v.x + v.w - maxX;
     }
     if (vertical) {
-        if (maxY < v.y + v.h) offset.y = v.y + v.h - maxY;
-        else if (minY > v.y) offset.y = v.y - minY;
+        if (maxY < v.y + v.h)
+            offset.y = v.y + v.h - maxY;
+        else if (minY > v.y)
+            offset.y = v.y - minY;
     }
     return offset;
 }
@@ -138,7 +142,9 @@ void ScrollRect::onPointer(PointerEventKind kind, const PointerEventData& data) 
     GameObject* c = content.get();
     if (!c) return;
     switch (kind) {
-        case PointerEventKind::InitializePotentialDrag: velocity_ = {}; break;
+        case PointerEventKind::InitializePotentialDrag:
+            velocity_ = {};
+            break;
         case PointerEventKind::BeginDrag:
             dragging_ = true;
             pointerStartWorld_ = data.worldPosition();
@@ -162,8 +168,11 @@ void ScrollRect::onPointer(PointerEventKind kind, const PointerEventData& data) 
             moveContentWorld(target - now);
             break;
         }
-        case PointerEventKind::EndDrag: dragging_ = false; break;
-        default: break;
+        case PointerEventKind::EndDrag:
+            dragging_ = false;
+            break;
+        default:
+            break;
     }
 }
 
@@ -217,8 +226,8 @@ void ScrollRect::update() {
 
 void ScrollRect::fields(FieldVisitor& v) {
     v("content", content)("viewport", viewport)("horizontal", horizontal)("vertical", vertical)(
-        "movementType", movementType)("elasticity", elasticity)("inertia", inertia)(
-        "decelerationRate", decelerationRate);
+        "movementType", movementType)("elasticity", elasticity)("inertia", inertia)("decelerationRate",
+                                                                                    decelerationRate);
 }
 
 }  // namespace engine

@@ -24,7 +24,7 @@ public:
     bool horizontal = true;
     bool vertical = true;
     MovementType movementType = MovementType::Elastic;
-    float elasticity = 0.1f;        // seconds the spring takes to bring the content back
+    float elasticity = 0.1f;  // seconds the spring takes to bring the content back
     bool inertia = true;
     float decelerationRate = 0.135f;  // share of the speed kept after one second
 

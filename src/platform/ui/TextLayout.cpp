@@ -40,7 +40,8 @@ std::vector<TextLine> breakLines(std::string_view text, float size, float maxWid
     std::size_t start = 0;
     while (true) {
         std::size_t end = text.find('\n', start);
-        std::string_view para = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        std::string_view para =
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (!wrap) {
             out.push_back({std::string(para), measure(size, para).x});
         } else {

@@ -3,9 +3,9 @@
 //
 // Promises: the chosen size is a whole size from `maxSize` down to `minSize`
 // at which every line fits the box's width and all lines its height (the
-// largest such, found by halving; `maxSize` itself whenever it fits); words are broken between letters only when even `minSize` cannot
-// fit them. Text is never dropped: at `minSize` the lines are kept even if
-// they overflow the box. Line breaks in the text ("\n") always break.
+// largest such, found by halving; `maxSize` itself whenever it fits); words are broken between letters only when even
+// `minSize` cannot fit them. Text is never dropped: at `minSize` the lines are kept even if they overflow the box. Line
+// breaks in the text ("\n") always break.
 #pragma once
 
 #include <functional>
@@ -31,14 +31,12 @@ struct TextLayout {
     float lineAdvance = 0;  // from one line's baseline to the next
     std::vector<TextLine> lines;
     bool fits = true;  // false only when even the smallest size overflows
-    float height() const {
-        return lines.empty() ? 0 : lineHeight + lineAdvance * static_cast<float>(lines.size() - 1);
-    }
+    float height() const { return lines.empty() ? 0 : lineHeight + lineAdvance * static_cast<float>(lines.size() - 1); }
 };
 
 // Lines of `text` at `size` within `maxWidth` (wrap false: only "\n" breaks).
-std::vector<TextLine> breakLines(std::string_view text, float size, float maxWidth, bool wrap,
-                                 bool breakWords, const MeasureText& measure);
+std::vector<TextLine> breakLines(std::string_view text, float size, float maxWidth, bool wrap, bool breakWords,
+                                 const MeasureText& measure);
 
 TextLayout layoutText(std::string_view text, int maxSize, int minSize, Vec2 box, bool wrap, float lineSpacing,
                       const MeasureText& measure);

@@ -58,7 +58,11 @@ TEST(TweenTest, KilledEarlyItStopsWhereItIsAndCallsBackOnce) {
     float x = 0;
     std::vector<std::string> calls;
     auto make = [&](const std::string& tag) {
-        return Tweens::to([&] { return Vec3{x, 0, 0}; }, [&](Vec3 v) { x = v.x; }, {100, 0, 0}, 1)
+        return Tweens::to(
+                   [&] {
+                       return Vec3{x, 0, 0};
+                   },
+                   [&](Vec3 v) { x = v.x; }, {100, 0, 0}, 1)
             .setEase(Ease::Linear)
             .onKill([&calls, tag] { calls.push_back(tag); });
     };
@@ -122,8 +126,10 @@ TEST(TweenTest, ASetterThatThrowsEndsItsTweenOnly) {
     Engine engine;
     float ok = 0;
     int kills = 0;
-    Tween bad = Tweens::to([] { return Vec3{}; }, [](Vec3) { throw std::runtime_error("no"); }, {1, 1, 1}, 1)
-                    .onKill([&] { ++kills; });
+    Tween bad =
+        Tweens::to([] { return Vec3{}; }, [](Vec3) { throw std::runtime_error("no"); }, {1, 1, 1}, 1).onKill([&] {
+            ++kills;
+        });
     Tween good = Tweens::to([&] { return Vec3{ok, 0, 0}; }, [&](Vec3 v) { ok = v.x; }, {1, 0, 0}, 1);
     engine.tick(0.5f);
     EXPECT_FALSE(bad.isActive());

@@ -160,7 +160,7 @@ TEST(SdlEventTranslator, KeysMapToTheEngineKeys) {
         Key key;
     };
     const Case cases[] = {
-        {SDLK_ESCAPE, Key::Escape}, {SDLK_AC_BACK, Key::Escape}, {SDLK_RETURN, Key::Enter},
+        {SDLK_ESCAPE, Key::Escape},  {SDLK_AC_BACK, Key::Escape}, {SDLK_RETURN, Key::Enter},
         {SDLK_KP_ENTER, Key::Enter}, {SDLK_SPACE, Key::Space},    {SDLK_TAB, Key::Tab},
         {SDLK_UP, Key::Up},          {SDLK_DOWN, Key::Down},      {SDLK_LEFT, Key::Left},
         {SDLK_RIGHT, Key::Right},    {SDLK_F12, Key::F12},        {SDLK_BACKSPACE, Key::Backspace},

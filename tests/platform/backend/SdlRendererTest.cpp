@@ -80,7 +80,7 @@ TEST(SdlRenderer, RoundedCornersAreCutAndSmooth) {
     r->fillRect({20, 20, 100, 80}, Color{1, 1, 1, 1}, 20);
     r->endFrame();
     Pixels p = screen(*r);
-    EXPECT_EQ(p.at(20, 20)[0], 0);    // the very corner is outside
+    EXPECT_EQ(p.at(20, 20)[0], 0);  // the very corner is outside
     EXPECT_EQ(p.at(119, 99)[0], 0);
     EXPECT_EQ(p.at(70, 60)[0], 255);  // the middle and the straight edges are in
     EXPECT_EQ(p.at(20, 60)[0], 255);

@@ -9,9 +9,9 @@ using namespace engine;
 namespace {
 
 struct Card : ComponentOf<Card> {
-    Ref<GameObject> picture;    // inside the card's own subtree
-    Ref<Card> self;             // the component itself
-    Ref<GameObject> outside;    // elsewhere in the scene
+    Ref<GameObject> picture;  // inside the card's own subtree
+    Ref<Card> self;           // the component itself
+    Ref<GameObject> outside;  // elsewhere in the scene
     int value = 0;
     bool awoken = false;
     Event<> clicked;
@@ -41,7 +41,7 @@ TEST(HierarchyTest, SiblingOrderAndReparenting) {
     EXPECT_EQ(b.parent(), &other);
     b.setParent(&b, false);  // refused: an object is not its own parent
     EXPECT_EQ(b.parent(), &other);
-    other.setParent(&b);     // refused: that would make a cycle
+    other.setParent(&b);  // refused: that would make a cycle
     EXPECT_EQ(other.parent(), nullptr);
 }
 

@@ -110,8 +110,8 @@ TEST_F(MediaTest, AtlasPicturesArriveDecodedAndUndecodableOnesGoToTheRenderer) {
     const std::vector<std::uint8_t> rgba = {255, 0, 0, 255, 0, 0, 255, 128};
     fs::create_directories(root / "Atlases");
     std::vector<std::uint8_t> file = pngfiles::rgba(2, 1, rgba);
-    std::ofstream(root / "Atlases/Real.png", std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
-                                                                    std::streamsize(file.size()));
+    std::ofstream(root / "Atlases/Real.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
     text("Atlases/Real.json", R"({"sprites": [{"name": "red", "x": 0, "y": 0, "w": 1, "h": 1}]})");
     png("Atlases/HeaderOnly.png", 2, 1);
     text("Atlases/HeaderOnly.json", R"({"sprites": [{"name": "red", "x": 0, "y": 0, "w": 1, "h": 1}]})");
@@ -154,8 +154,8 @@ TEST_F(MediaTest, MissingOrDamagedAtlasesGiveNothingAndSaySo) {
     text("Atlases/NoPicture.json", R"({"sprites": []})");
     text("Atlases/Broken.png", "not a png");
     text("Atlases/Broken.json", R"({"sprites": []})");
-    for (const char* path : {"Atlases/NoIndex", "Atlases/Bad", "Atlases/NoPicture", "Atlases/Broken", "../Atlases/Bad",
-                             "/etc/passwd"}) {
+    for (const char* path :
+         {"Atlases/NoIndex", "Atlases/Bad", "Atlases/NoPicture", "Atlases/Broken", "../Atlases/Bad", "/etc/passwd"}) {
         LogCapture log;
         EXPECT_FALSE(Media::loadAtlas(path)) << path;
         EXPECT_EQ(log.errorCount(), 1) << path;
@@ -223,8 +223,12 @@ TEST_F(MediaTest, ClipLengthsComeFromTheWavHeader) {
     // Half a second of 8 kHz mono 16-bit: 8000 bytes of data at 16000 a second.
     fs::create_directories(root / "Audio");
     std::ofstream out(root / "Audio/tap.wav", std::ios::binary);
-    auto u32 = [&](unsigned v) { for (int i = 0; i < 4; ++i) out.put(static_cast<char>(v >> (8 * i))); };
-    auto u16 = [&](unsigned v) { for (int i = 0; i < 2; ++i) out.put(static_cast<char>(v >> (8 * i))); };
+    auto u32 = [&](unsigned v) {
+        for (int i = 0; i < 4; ++i) out.put(static_cast<char>(v >> (8 * i)));
+    };
+    auto u16 = [&](unsigned v) {
+        for (int i = 0; i < 2; ++i) out.put(static_cast<char>(v >> (8 * i)));
+    };
     out << "RIFF";
     u32(36 + 8000);
     out << "WAVEfmt ";

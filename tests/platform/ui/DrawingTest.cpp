@@ -150,6 +150,6 @@ TEST_F(DrawingTest, MaskedChildrenAreDrawnInsideTheClip) {
     const auto& cmds = renderer.lastFrame().commands();
     for (std::size_t i = 1; i < cmds.size(); ++i) kinds.push_back(cmds[i].kind);
     EXPECT_EQ(kinds, (std::vector<DrawCommand::Kind>{DrawCommand::Kind::PushClip, DrawCommand::Kind::Fill,
-                                                    DrawCommand::Kind::PopClip, DrawCommand::Kind::Fill}));
+                                                     DrawCommand::Kind::PopClip, DrawCommand::Kind::Fill}));
     EXPECT_EQ(shades(), (std::vector<int>{20, 30})) << "the hidden mask graphic is not drawn";
 }

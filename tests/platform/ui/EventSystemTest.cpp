@@ -29,8 +29,7 @@ const HitCase kHits[] = {
      [](GameObject&, GameObject&, GameObject& b) { b.getComponent<Image>()->raycastTarget = false; }, "A"},
     {"a disabled top graphic lets it through",
      [](GameObject&, GameObject&, GameObject& b) { b.getComponent<Image>()->setEnabled(false); }, "A"},
-    {"moving A last puts it on top",
-     [](GameObject&, GameObject& a, GameObject&) { a.setAsLastSibling(); }, "A"},
+    {"moving A last puts it on top", [](GameObject&, GameObject& a, GameObject&) { a.setAsLastSibling(); }, "A"},
     {"a later canvas root covers an earlier one",
      [](GameObject&, GameObject&, GameObject&) {
          GameObject& over = GameObject::create("Over");

@@ -44,11 +44,7 @@ struct SetCase {
 
 // Hidden length is 1200: position 0 shows the bottom end, 1 the top end.
 const SetCase kSets[] = {
-    {1, 1, 1000},
-    {0, 0, 2200},
-    {0.25f, 0.25f, 1900},
-    {-0.5f, 0, 2200},
-    {1.7f, 1, 1000},
+    {1, 1, 1000}, {0, 0, 2200}, {0.25f, 0.25f, 1900}, {-0.5f, 0, 2200}, {1.7f, 1, 1000},
 };
 
 class ScrollSetTest : public ScrollRectTest, public ::testing::WithParamInterface<SetCase> {};
@@ -127,7 +123,7 @@ TEST_F(ScrollRectTest, ButtonsInTheContentClickButHandDragsToTheScrollView) {
 }
 
 TEST_F(ScrollRectTest, TheMaskClipsTheContent) {
-    imageBox(*content, "Far", {0, 0, 600, 200});     // below the view
+    imageBox(*content, "Far", {0, 0, 600, 200});      // below the view
     imageBox(*content, "Near", {0, 1800, 600, 200});  // at its top
     frame();
     int fills = 0;

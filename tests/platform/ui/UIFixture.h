@@ -53,23 +53,31 @@ public:
         return box(parent, name, r).addComponent<Image>();
     }
     // Records every pointer event kind that reaches `o`, as "name:Kind".
-    void record(GameObject& o, std::vector<PointerEventKind> kinds = {PointerEventKind::Down, PointerEventKind::Up,
-                                                                      PointerEventKind::Click, PointerEventKind::BeginDrag,
-                                                                      PointerEventKind::Drag, PointerEventKind::EndDrag}) {
-        EventTrigger& t = o.getComponent<EventTrigger>() ? *o.getComponent<EventTrigger>() : o.addComponent<EventTrigger>();
+    void record(GameObject& o, std::vector<PointerEventKind> kinds = {
+                                   PointerEventKind::Down, PointerEventKind::Up, PointerEventKind::Click,
+                                   PointerEventKind::BeginDrag, PointerEventKind::Drag, PointerEventKind::EndDrag}) {
+        EventTrigger& t =
+            o.getComponent<EventTrigger>() ? *o.getComponent<EventTrigger>() : o.addComponent<EventTrigger>();
         std::string name = o.name();
         for (PointerEventKind k : kinds)
             t.addEntry(k, [this, name, k](const PointerEventData&) { events.push_back(name + ":" + kindName(k)); });
     }
     static std::string kindName(PointerEventKind k) {
         switch (k) {
-            case PointerEventKind::Down: return "Down";
-            case PointerEventKind::Up: return "Up";
-            case PointerEventKind::Click: return "Click";
-            case PointerEventKind::InitializePotentialDrag: return "Init";
-            case PointerEventKind::BeginDrag: return "BeginDrag";
-            case PointerEventKind::Drag: return "Drag";
-            case PointerEventKind::EndDrag: return "EndDrag";
+            case PointerEventKind::Down:
+                return "Down";
+            case PointerEventKind::Up:
+                return "Up";
+            case PointerEventKind::Click:
+                return "Click";
+            case PointerEventKind::InitializePotentialDrag:
+                return "Init";
+            case PointerEventKind::BeginDrag:
+                return "BeginDrag";
+            case PointerEventKind::Drag:
+                return "Drag";
+            case PointerEventKind::EndDrag:
+                return "EndDrag";
         }
         return "?";
     }

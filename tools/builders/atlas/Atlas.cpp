@@ -21,8 +21,10 @@ Image fitToCell(const Image& glyph, int cell) {
     int offY = (cell - glyph.height) / 2;
     bool fits = visible.x + offX >= 0 && visible.y + offY >= 0 && visible.x + visible.w + offX <= cell &&
                 visible.y + visible.h + offY <= cell;
-    if (fits) copyArea(glyph, visible, out, visible.x + offX, visible.y + offY);
-    else drawScaled(glyph, {0, 0, glyph.width, glyph.height}, out, 0, 0, cell);
+    if (fits)
+        copyArea(glyph, visible, out, visible.x + offX, visible.y + offY);
+    else
+        drawScaled(glyph, {0, 0, glyph.width, glyph.height}, out, 0, 0, cell);
     return out;
 }
 
@@ -37,9 +39,8 @@ Atlas buildAtlas(const std::vector<SpriteEntry>& sprites, EmojiFont& font, const
     int height = rows * stride - options.gap;
     if (width > options.maxSide || height > options.maxSide)
         throw std::runtime_error(listPath + ": " + std::to_string(count) + " sprites need a page of " +
-                                 std::to_string(width) + " x " + std::to_string(height) +
-                                 " pixels, more than the " + std::to_string(options.maxSide) +
-                                 " a texture may have");
+                                 std::to_string(width) + " x " + std::to_string(height) + " pixels, more than the " +
+                                 std::to_string(options.maxSide) + " a texture may have");
 
     Atlas atlas;
     atlas.page = Image(width, height);
@@ -71,11 +72,9 @@ Atlas buildAtlas(const std::vector<SpriteEntry>& sprites, EmojiFont& font, const
     return atlas;
 }
 
-std::string atlasIndexJson(const std::vector<SpriteEntry>& sprites, const Atlas& atlas,
-                           const AtlasOptions& options) {
+std::string atlasIndexJson(const std::vector<SpriteEntry>& sprites, const Atlas& atlas, const AtlasOptions& options) {
     std::ostringstream out;
-    out << "{\"name\":" << nlohmann::json(options.name).dump() << ",\"cell\":" << options.cell
-        << ",\"sprites\":[";
+    out << "{\"name\":" << nlohmann::json(options.name).dump() << ",\"cell\":" << options.cell << ",\"sprites\":[";
     for (size_t i = 0; i < sprites.size(); ++i) {
         const Rect& r = atlas.cells[i];
         nlohmann::ordered_json entry;

@@ -17,8 +17,10 @@ struct EmojiFont::Impl {
     hb_font_t* shaper = nullptr;
 
     ~Impl() {
-        if (shaper) hb_font_destroy(shaper);
-        else if (face) FT_Done_Face(face);
+        if (shaper)
+            hb_font_destroy(shaper);
+        else if (face)
+            FT_Done_Face(face);
         if (library) FT_Done_FreeType(library);
     }
 };

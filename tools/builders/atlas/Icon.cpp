@@ -27,8 +27,7 @@ double roundedBoxDistance(double px, double py, double x, double y, double w, do
 // Paints a rounded rectangle over the image. `soft` widens the edge into a
 // blur of that many pixels (for shadows); 0 gives a crisp anti-aliased edge.
 template <typename Shade>
-void paintRoundedBox(Image& image, double x, double y, double w, double h, double radius, double soft,
-                     Shade shade) {
+void paintRoundedBox(Image& image, double x, double y, double w, double h, double radius, double soft, Shade shade) {
     for (int py = 0; py < image.height; ++py)
         for (int px = 0; px < image.width; ++px) {
             double d = roundedBoxDistance(px + 0.5, py + 0.5, x, y, w, h, radius);
@@ -54,12 +53,12 @@ Image makeIcon(EmojiFont& font, int size) {
     // The tile leaves a small margin, as desktop icons do, and carries a soft
     // shadow below it.
     const double tileX = 10 * s, tileY = 8 * s, tileSize = 236 * s, tileRadius = 52 * s;
-    paintRoundedBox(icon, tileX, tileY + 4 * s, tileSize, tileSize, tileRadius, 8 * s,
-                    [](double, double) { return Colour{0.10, 0.08, 0.25, 0.35}; });
-    const Colour top{0.42, 0.47, 0.95, 1.0}, bottom{0.33, 0.25, 0.78, 1.0};
-    paintRoundedBox(icon, tileX, tileY, tileSize, tileSize, tileRadius, 0, [&](double, double py) {
-        return mix(top, bottom, std::clamp((py - tileY) / tileSize, 0.0, 1.0));
+    paintRoundedBox(icon, tileX, tileY + 4 * s, tileSize, tileSize, tileRadius, 8 * s, [](double, double) {
+        return Colour{0.10, 0.08, 0.25, 0.35};
     });
+    const Colour top{0.42, 0.47, 0.95, 1.0}, bottom{0.33, 0.25, 0.78, 1.0};
+    paintRoundedBox(icon, tileX, tileY, tileSize, tileSize, tileRadius, 0,
+                    [&](double, double py) { return mix(top, bottom, std::clamp((py - tileY) / tileSize, 0.0, 1.0)); });
 
     // Four cards of one group: fruit.
     const std::vector<std::vector<char32_t>> pictures = {{0x1F34E}, {0x1F34B}, {0x1F347}, {0x1F352}};
@@ -69,10 +68,12 @@ Image makeIcon(EmojiFont& font, int size) {
     for (int i = 0; i < 4; ++i) {
         double cx = gridX + (i % 2) * (card + gap);
         double cy = gridY + (i / 2) * (card + gap);
-        paintRoundedBox(icon, cx, cy + 3 * s, card, card, cardRadius, 6 * s,
-                        [](double, double) { return Colour{0.05, 0.03, 0.20, 0.30}; });
-        paintRoundedBox(icon, cx, cy, card, card, cardRadius, 0,
-                        [](double, double) { return Colour{0.99, 0.98, 0.96, 1.0}; });
+        paintRoundedBox(icon, cx, cy + 3 * s, card, card, cardRadius, 6 * s, [](double, double) {
+            return Colour{0.05, 0.03, 0.20, 0.30};
+        });
+        paintRoundedBox(icon, cx, cy, card, card, cardRadius, 0, [](double, double) {
+            return Colour{0.99, 0.98, 0.96, 1.0};
+        });
 
         std::string error;
         std::optional<Image> glyph = font.render(pictures[i], error);

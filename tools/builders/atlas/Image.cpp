@@ -52,9 +52,7 @@ std::vector<Taps> makeTaps(int count, int origin, double offset, double scale, i
     return all;
 }
 
-uint8_t toByte(double v) {
-    return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L));
-}
+uint8_t toByte(double v) { return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L)); }
 
 void over(const uint8_t* src, uint8_t* dst) {
     unsigned keep = 255u - src[3];

@@ -38,9 +38,10 @@ void writeText(const fs::path& path, const std::string& text) {
 }
 
 int usage() {
-    std::fputs("usage: kindred-atlas atlas SPRITE_LIST FONT OUT_DIR\n"
-               "       kindred-atlas icon FONT OUT_PNG\n",
-               stderr);
+    std::fputs(
+        "usage: kindred-atlas atlas SPRITE_LIST FONT OUT_DIR\n"
+        "       kindred-atlas icon FONT OUT_PNG\n",
+        stderr);
     return 2;
 }
 

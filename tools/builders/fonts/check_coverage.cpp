@@ -84,7 +84,8 @@ bool collect(const std::string& path, std::map<char32_t, Place>& seen, std::vect
             return false;
         }
         std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& node) {
-            if (node.is_string()) take(node.get<std::string>(), 0);
+            if (node.is_string())
+                take(node.get<std::string>(), 0);
             else if (node.is_object())
                 for (auto it = node.begin(); it != node.end(); ++it) {
                     take(it.key(), 0);
@@ -114,8 +115,10 @@ int main(int argc, char** argv) {
     bool afterSeparator = false;
     for (int i = 2; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg == "--" && !afterSeparator) afterSeparator = true;
-        else (afterSeparator ? texts : fonts).push_back(arg);
+        if (arg == "--" && !afterSeparator)
+            afterSeparator = true;
+        else
+            (afterSeparator ? texts : fonts).push_back(arg);
     }
     if (argc < 2 || fonts.empty()) {
         std::fputs("usage: kindred-font-coverage STAMP FONT [FONT...] -- TEXT [TEXT...]\n", stderr);
@@ -140,8 +143,8 @@ int main(int argc, char** argv) {
         std::string name = fs::path(font).filename().string();
         for (const auto& [cp, place] : seen)
             if (FT_Get_Char_Index(face, cp) == 0)
-                problems.push_back(place.file + (place.line ? ":" + std::to_string(place.line) : "") + ": " +
-                                   hex(cp) + " is missing from " + name);
+                problems.push_back(place.file + (place.line ? ":" + std::to_string(place.line) : "") + ": " + hex(cp) +
+                                   " is missing from " + name);
         FT_Done_Face(face);
     }
     FT_Done_FreeType(library);

@@ -49,7 +49,8 @@ bool isStableCardName(const std::string& s) {
 
 bool isKey(const std::string& s) {
     if (s.empty() || !(s[0] >= 'a' && s[0] <= 'z')) return false;
-    return std::all_of(s.begin(), s.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; });
+    return std::all_of(s.begin(), s.end(),
+                       [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; });
 }
 
 std::vector<std::string> readSprites(const fs::path& path, std::vector<std::string>& faults) {
@@ -73,7 +74,8 @@ std::vector<std::string> readSprites(const fs::path& path, std::vector<std::stri
             if (!isHexCodepoint(cp)) faults.push_back(where + "\"" + cp + "\" is not an upper-case hex codepoint");
             rebuilt += (rebuilt.empty() ? "" : " ") + cp;
         }
-        if (rebuilt.empty() || rebuilt != points) faults.push_back(where + "codepoints must be separated by single spaces");
+        if (rebuilt.empty() || rebuilt != points)
+            faults.push_back(where + "codepoints must be separated by single spaces");
         if (!seen.insert(name).second) faults.push_back(where + "\"" + name + "\" is listed twice");
         names.push_back(name);
     }
@@ -143,7 +145,8 @@ CategoryBank CategoryBank::load(const fs::path& sourceDir) {
             faults.push_back(where + e.what());
             continue;
         }
-        if (!isKey(c.key) || c.key == kOtherKey) faults.push_back(where + "the key must be lower-case snake_case and not \"other\"");
+        if (!isKey(c.key) || c.key == kOtherKey)
+            faults.push_back(where + "the key must be lower-case snake_case and not \"other\"");
         if (!keys.insert(c.key).second) faults.push_back(where + "the key is used twice");
         if (c.level < 1 || c.level > 3) faults.push_back(where + "level must be 1, 2 or 3");
         if (c.family.empty()) faults.push_back(where + "no family");
@@ -211,9 +214,12 @@ CategoryBank CategoryBank::load(const fs::path& sourceDir) {
                 continue;
             }
             // The board shows a header reading "other" as the odd-ones-out column.
-            if (lower(it->second) == kOtherKey) faults.push_back(file + ": the header of \"" + c.key + "\" reads \"other\"");
+            if (lower(it->second) == kOtherKey)
+                faults.push_back(file + ": the header of \"" + c.key + "\" reads \"other\"");
             auto [prev, added] = texts.emplace(it->second, c.key);
-            if (!added) faults.push_back(file + ": \"" + prev->second + "\" and \"" + c.key + "\" share the header \"" + it->second + "\"");
+            if (!added)
+                faults.push_back(file + ": \"" + prev->second + "\" and \"" + c.key + "\" share the header \"" +
+                                 it->second + "\"");
             bank.headers_[lang][c.key] = it->second;
         }
         for (const auto& [key, text] : table.fields)

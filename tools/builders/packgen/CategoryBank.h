@@ -25,8 +25,8 @@ struct Category {
 
 class CategoryBank {
 public:
-    static constexpr std::array<const char*, 6> kLanguages = {"English", "German", "French",
-                                                               "Italian", "Spanish", "Portuguese"};
+    static constexpr std::array<const char*, 6> kLanguages = {"English", "German",  "French",
+                                                              "Italian", "Spanish", "Portuguese"};
     // The header key of a group whose cards share no category of its level.
     static constexpr const char* kOtherKey = "other";
 

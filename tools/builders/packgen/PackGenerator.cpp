@@ -55,8 +55,7 @@ PackGenerator::PackGenerator(const CategoryBank& bank)
         for (std::size_t c = 0; c < n && !member; ++c) member = bank.belongs(card, static_cast<int>(c));
         if (member && bank.isPicture(card)) otherPool_.push_back(card);
     }
-    std::sort(otherPool_.begin(), otherPool_.end(),
-              [&](int a, int b) { return bank.cards()[a] < bank.cards()[b]; });
+    std::sort(otherPool_.begin(), otherPool_.end(), [&](int a, int b) { return bank.cards()[a] < bank.cards()[b]; });
     for (int card = 0; card < bank.cardCount(); ++card) {
         const std::uint64_t bit = std::uint64_t{1} << (card % 64);
         if (bank.isPicture(card)) pictures_[card / 64] |= bit;
@@ -71,11 +70,16 @@ bool PackGenerator::allowed(const PackSpec& packDef, double t, int category) con
     const Category& c = bank_.categories()[category];
     const bool rhyme = rhyme_[category];
     switch (packDef.style) {
-    case PackStyle::Easy: return !rhyme && c.level <= (t < 0.4 ? 1 : 2);
-    case PackStyle::Medium: return !rhyme && (c.level <= 2 || t >= 0.6);
-    case PackStyle::Hard: return c.level >= 2 && (!rhyme || t >= 0.3);
-    case PackStyle::Winter: return winter_[category];
-    case PackStyle::Extra: return c.level >= 2;
+        case PackStyle::Easy:
+            return !rhyme && c.level <= (t < 0.4 ? 1 : 2);
+        case PackStyle::Medium:
+            return !rhyme && (c.level <= 2 || t >= 0.6);
+        case PackStyle::Hard:
+            return c.level >= 2 && (!rhyme || t >= 0.3);
+        case PackStyle::Winter:
+            return winter_[category];
+        case PackStyle::Extra:
+            return c.level >= 2;
     }
     return false;
 }
@@ -97,15 +101,19 @@ bool PackGenerator::relationHolds(const PackSpec& packDef, double t, const std::
     }
     const bool everyoneHasPartner = std::all_of(partners.begin(), partners.end(), [](int p) { return p > 0; });
     switch (packDef.style) {
-    case PackStyle::Easy:
-        for (std::size_t i = 0; i < cats.size(); ++i)
-            for (std::size_t j = i + 1; j < cats.size(); ++j)
-                if (nearPair(cats[i], cats[j]) || bank_.overlap(cats[i], cats[j]) > 2) return false;
-        return true;
-    case PackStyle::Medium: return subtle <= 1 && pairs >= (t < 0.5 ? 1 : 2) && (t < 0.3 || deep >= 1);
-    case PackStyle::Hard: return everyoneHasPartner && pairs >= (t < 0.5 ? 2 : 3) && subtle >= (t < 0.5 ? 1 : 2);
-    case PackStyle::Winter: return pairs >= 1;
-    case PackStyle::Extra: return everyoneHasPartner && pairs >= 3 && subtle >= 2;
+        case PackStyle::Easy:
+            for (std::size_t i = 0; i < cats.size(); ++i)
+                for (std::size_t j = i + 1; j < cats.size(); ++j)
+                    if (nearPair(cats[i], cats[j]) || bank_.overlap(cats[i], cats[j]) > 2) return false;
+            return true;
+        case PackStyle::Medium:
+            return subtle <= 1 && pairs >= (t < 0.5 ? 1 : 2) && (t < 0.3 || deep >= 1);
+        case PackStyle::Hard:
+            return everyoneHasPartner && pairs >= (t < 0.5 ? 2 : 3) && subtle >= (t < 0.5 ? 1 : 2);
+        case PackStyle::Winter:
+            return pairs >= 1;
+        case PackStyle::Extra:
+            return everyoneHasPartner && pairs >= 3 && subtle >= 2;
     }
     return false;
 }
@@ -167,15 +175,18 @@ std::vector<int> PackGenerator::pickCards(std::vector<int> pool, int count, bool
         // A word only where the budget allows, or where no picture is left.
         const bool wordsAllowed = !picturesOnly && (wordBudget > 0 || pictures == 0);
         if (!wordsAllowed)
-            pool.erase(std::remove_if(pool.begin(), pool.end(), [&](int c) { return !bank_.isPicture(c); }), pool.end());
+            pool.erase(std::remove_if(pool.begin(), pool.end(), [&](int c) { return !bank_.isPicture(c); }),
+                       pool.end());
         if (pool.empty()) break;
         // Pictures first, unless the pack has shown them so often that a word is fresher.
         std::vector<std::uint64_t> weights;
         for (int c : pool)
             weights.push_back(spreadWeight(progress.cardUses[c], 1 << 12) * (bank_.isPicture(c) ? kPictureWeight : 1));
         const int k = random.weighted(weights);
-        if (bank_.isPicture(pool[k])) --pictures;
-        else --wordBudget;
+        if (bank_.isPicture(pool[k]))
+            --pictures;
+        else
+            --wordBudget;
         chosen.push_back(pool[k]);
         pool.erase(pool.begin() + k);
     }
@@ -217,8 +228,9 @@ bool PackGenerator::tryLevel(const PackSpec& packDef, double t, bool withOther, 
     const int count = static_cast<int>(bank_.categories().size());
     // While the pack runs short of pictures, every group must be all pictures.
     // The first easy levels are all pictures too.
-    const bool picturesOnly = (packDef.style == PackStyle::Easy && t < 0.15) ||
-                              (progress.cards > 0 && static_cast<double>(progress.pictures) / progress.cards < kPictureTarget);
+    const bool picturesOnly =
+        (packDef.style == PackStyle::Easy && t < 0.15) ||
+        (progress.cards > 0 && static_cast<double>(progress.pictures) / progress.cards < kPictureTarget);
     std::vector<int> cats;
     while (static_cast<int>(cats.size()) < wanted) {
         std::vector<int> options;
@@ -317,10 +329,10 @@ bool PackGenerator::tryLevel(const PackSpec& packDef, double t, bool withOther, 
     return true;
 }
 
-std::vector<PuzzleLevel> PackGenerator::generate(const PackSpec& packDef, std::set<std::vector<std::string>>& usedSets) {
+std::vector<PuzzleLevel> PackGenerator::generate(const PackSpec& packDef,
+                                                 std::set<std::vector<std::string>>& usedSets) {
     int eligible = 0;
-    for (int c = 0; c < static_cast<int>(bank_.categories().size()); ++c)
-        eligible += allowed(packDef, 1.0, c) ? 1 : 0;
+    for (int c = 0; c < static_cast<int>(bank_.categories().size()); ++c) eligible += allowed(packDef, 1.0, c) ? 1 : 0;
     if (eligible < 4) throw std::runtime_error(packDef.name + ": fewer than four categories to choose from");
 
     // A greedy pack can paint itself into a corner near its end; it then starts

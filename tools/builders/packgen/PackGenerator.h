@@ -42,8 +42,8 @@ private:
     int pictureCandidates(int category, const std::vector<int>& cats) const;
     bool fits(const std::vector<int>& cats, bool picturesOnly) const;
     bool sharesTooMuch(const std::vector<int>& cats, const Progress& progress) const;
-    bool tryLevel(const PackSpec& packDef, double t, bool withOther, bool relaxed, Progress& progress,
-                  Random& random, PuzzleLevel& out);
+    bool tryLevel(const PackSpec& packDef, double t, bool withOther, bool relaxed, Progress& progress, Random& random,
+                  PuzzleLevel& out);
     std::vector<int> pickCards(std::vector<int> pool, int count, bool picturesOnly, int wordBudget,
                                const Progress& progress, Random& random) const;
     bool pickOther(const std::vector<int>& cats, const Progress& progress, Random& random, Group& out) const;

@@ -32,8 +32,10 @@ std::vector<std::string> fairnessFaults(const CategoryBank& bank, const std::vec
             faults.push_back("a category outside the bank");
             return faults;
         }
-        if (g.category < 0) ++others;
-        else if (!cats.insert(g.category).second) faults.push_back("category \"" + categoryKey(bank, g.category) + "\" twice");
+        if (g.category < 0)
+            ++others;
+        else if (!cats.insert(g.category).second)
+            faults.push_back("category \"" + categoryKey(bank, g.category) + "\" twice");
         for (int c : g.cards) {
             if (c < 0 || c >= cards) {
                 faults.push_back("a card outside the bank");
@@ -58,7 +60,8 @@ std::vector<std::string> fairnessFaults(const CategoryBank& bank, const std::vec
             for (int c : g.cards) {
                 bool known = false;
                 for (int k = 0; k < categories && !known; ++k) known = bank.belongs(c, k);
-                if (!known) faults.push_back("\"" + bank.cards()[c] + "\" of the \"other\" group is no card of the bank");
+                if (!known)
+                    faults.push_back("\"" + bank.cards()[c] + "\" of the \"other\" group is no card of the bank");
             }
             for (int k = 0; k < categories; ++k) {
                 int shared = 0;
@@ -92,7 +95,8 @@ std::vector<std::string> packFaults(const CategoryBank& bank, const PackSpec& pa
                                     const std::vector<PuzzleLevel>& levels) {
     std::vector<std::string> faults;
     if (static_cast<int>(levels.size()) != packDef.levels)
-        faults.push_back(packDef.name + ": " + std::to_string(levels.size()) + " levels instead of " + std::to_string(packDef.levels));
+        faults.push_back(packDef.name + ": " + std::to_string(levels.size()) + " levels instead of " +
+                         std::to_string(packDef.levels));
     for (std::size_t i = 0; i < levels.size(); ++i)
         for (const auto& f : levelFaults(bank, levels[i]))
             faults.push_back(packDef.name + " level " + std::to_string(i + 1) + ": " + f);
@@ -106,8 +110,8 @@ std::vector<std::string> packFaults(const CategoryBank& bank, const PackSpec& pa
             for (const auto& g : levels[i].groups)
                 if (g.category >= 0 && a.count(g.category)) shared.insert(g.category);
             if (shared.size() > 2)
-                faults.push_back(packDef.name + " level " + std::to_string(i + 1) + " shares three categories with level " +
-                                 std::to_string(j + 1));
+                faults.push_back(packDef.name + " level " + std::to_string(i + 1) +
+                                 " shares three categories with level " + std::to_string(j + 1));
         }
     return faults;
 }
@@ -123,7 +127,8 @@ std::vector<std::string> gameFaults(const CategoryBank& bank, const std::vector<
             const std::string where = packDefs[p].name + " level " + std::to_string(i + 1);
             const auto& level = packs[p][i];
             std::set<std::pair<std::string, std::set<int>>> groups;
-            for (const auto& g : level.groups) groups.insert({headerKey(bank, g), std::set<int>(g.cards.begin(), g.cards.end())});
+            for (const auto& g : level.groups)
+                groups.insert({headerKey(bank, g), std::set<int>(g.cards.begin(), g.cards.end())});
             if (auto [it, added] = seenGroups.emplace(groups, where); !added)
                 faults.push_back(where + " repeats " + it->second);
             if (auto [it, added] = seenSets.emplace(categorySet(bank, level), where); !added)

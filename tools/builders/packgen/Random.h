@@ -24,7 +24,8 @@ public:
     std::size_t below(std::size_t n) {
         const std::uint64_t limit = UINT64_MAX - UINT64_MAX % n;
         std::uint64_t x;
-        do x = next(); while (x >= limit);
+        do x = next();
+        while (x >= limit);
         return static_cast<std::size_t>(x % n);
     }
 

@@ -55,12 +55,18 @@ struct Envelope {
 
 Envelope envelopeOf(Timbre timbre) {
     switch (timbre) {
-        case Timbre::Pad: return {0.9, 1.6, 0.75, 1.6};
-        case Timbre::Bass: return {0.02, 0.7, 0.6, 0.35};
-        case Timbre::Lead: return {0.07, 0.5, 0.72, 0.45};
-        case Timbre::Mallet: return {0.004, 0.8, 0.0, 0.25};
-        case Timbre::Bell: return {0.003, 1.1, 0.0, 0.35};
-        case Timbre::Brass: return {0.045, 0.35, 0.75, 0.3};
+        case Timbre::Pad:
+            return {0.9, 1.6, 0.75, 1.6};
+        case Timbre::Bass:
+            return {0.02, 0.7, 0.6, 0.35};
+        case Timbre::Lead:
+            return {0.07, 0.5, 0.72, 0.45};
+        case Timbre::Mallet:
+            return {0.004, 0.8, 0.0, 0.25};
+        case Timbre::Bell:
+            return {0.003, 1.1, 0.0, 0.35};
+        case Timbre::Brass:
+            return {0.045, 0.35, 0.75, 0.3};
     }
     return {0.01, 1, 1, 0.1};
 }
@@ -70,7 +76,8 @@ Envelope envelopeOf(Timbre timbre) {
 double midiToHz(double midi) { return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0); }
 
 Mix::Mix(int rate, double seconds, bool looping)
-    : rate_(rate), looping_(looping),
+    : rate_(rate),
+      looping_(looping),
       left_(static_cast<size_t>(std::llround(seconds * rate)), 0.0),
       right_(left_.size(), 0.0) {}
 
@@ -133,7 +140,9 @@ void Mix::add(const Note& note) {
                 v = 0.5 * (padWave(p * (1.0 - spread)) + padWave(p * (1.0 + spread)));
                 break;
             }
-            case Timbre::Bass: v = bassWave(p); break;
+            case Timbre::Bass:
+                v = bassWave(p);
+                break;
             case Timbre::Lead: {
                 double depth = 0.003 * rampUp(std::max(0.0, t - 0.25), 0.4);
                 phase += f * (1.0 + depth * sine(5.2 * t)) * dt;
@@ -193,8 +202,10 @@ void Mix::echo(double delay, double feedback, double wet, double darkenHz) {
             }
         std::vector<double>& side = repeat % 2 ? outL : outR;
         size_t shift = static_cast<size_t>(d) * static_cast<size_t>(repeat);
-        if (looping_) shift %= n;
-        else if (shift >= n) break;
+        if (looping_)
+            shift %= n;
+        else if (shift >= n)
+            break;
         size_t j = shift;
         for (size_t i = 0; i < n; ++i, ++j) {
             if (j == n) {

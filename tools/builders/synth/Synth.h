@@ -30,7 +30,7 @@ struct Note {
     double length = 0;  // seconds until the release begins
     double midi = 69;   // pitch as a MIDI note number (69 = A 440 Hz)
     double gain = 0.2;
-    double pan = 0;     // -1 left, 0 centre, +1 right
+    double pan = 0;  // -1 left, 0 centre, +1 right
 };
 
 double midiToHz(double midi);

@@ -29,8 +29,7 @@ uint32_t get32(const std::string& in, size_t at) {
 }
 
 uint16_t get16(const std::string& in, size_t at) {
-    return static_cast<uint16_t>(static_cast<unsigned char>(in[at]) |
-                                 static_cast<unsigned char>(in[at + 1]) << 8);
+    return static_cast<uint16_t>(static_cast<unsigned char>(in[at]) | static_cast<unsigned char>(in[at + 1]) << 8);
 }
 
 }  // namespace

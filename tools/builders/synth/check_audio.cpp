@@ -106,8 +106,9 @@ bool check(const std::string& path, bool looping) {
             worstCurveLimit = std::max(worstCurveLimit, curveLimit);
             worstJumpDb = std::max(worstJumpDb, jump);
         }
-        std::printf(", seam step %.4f (99.9%% of steps below %.4f), bend %.5f (below %.5f), end louder than start by %.1f dB",
-                    worstStep, worstStepLimit, worstCurve, worstCurveLimit, worstJumpDb);
+        std::printf(
+            ", seam step %.4f (99.9%% of steps below %.4f), bend %.5f (below %.5f), end louder than start by %.1f dB",
+            worstStep, worstStepLimit, worstCurve, worstCurveLimit, worstJumpDb);
     } else {
         report.require(sound.seconds() <= 5.0, "longer than an effect should be");
         double edge = 0.0;

@@ -23,16 +23,15 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path out = argv[1];
     const std::vector<std::pair<const char*, std::function<Sound()>>> sounds{
-        {"menu.wav", menuMusic},   {"board.wav", boardMusic}, {"tap.wav", tapSound},
-        {"swap.wav", swapSound},   {"solved.wav", solvedSound}, {"won.wav", wonSound},
+        {"menu.wav", menuMusic}, {"board.wav", boardMusic},   {"tap.wav", tapSound},
+        {"swap.wav", swapSound}, {"solved.wav", solvedSound}, {"won.wav", wonSound},
     };
     try {
         // The sounds are independent: render them side by side.
         std::vector<std::future<void>> jobs;
         for (const auto& [name, make] : sounds)
-            jobs.push_back(std::async(std::launch::async, [&out, name = name, make = make] {
-                writeWav(make(), (out / name).string());
-            }));
+            jobs.push_back(std::async(std::launch::async,
+                                      [&out, name = name, make = make] { writeWav(make(), (out / name).string()); }));
         for (auto& job : jobs) job.get();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kindred-synth: %s\n", e.what());

@@ -17,7 +17,8 @@ float wavLength(std::ifstream& in) {
     char chunk[8];
     while (in.read(chunk, 8)) {
         unsigned size = static_cast<unsigned char>(chunk[4]) | static_cast<unsigned char>(chunk[5]) << 8 |
-                        static_cast<unsigned char>(chunk[6]) << 16 | static_cast<unsigned>(static_cast<unsigned char>(chunk[7])) << 24;
+                        static_cast<unsigned char>(chunk[6]) << 16 |
+                        static_cast<unsigned>(static_cast<unsigned char>(chunk[7])) << 24;
         if (std::memcmp(chunk, "fmt ", 4) == 0 && size >= 16) {
             std::array<unsigned char, 16> fmt{};
             if (!in.read(reinterpret_cast<char*>(fmt.data()), 16)) return 0;

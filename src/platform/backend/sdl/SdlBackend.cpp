@@ -81,9 +81,7 @@ std::string SdlBackend::audioDriverName() const {
     return name.empty() ? "silent" : name;
 }
 
-double SdlBackend::now() {
-    return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
-}
+double SdlBackend::now() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
 
 bool writePng(const std::string& path, const std::vector<std::uint8_t>& rgba, int width, int height,
               std::string& error) {
@@ -91,8 +89,8 @@ bool writePng(const std::string& path, const std::vector<std::uint8_t>& rgba, in
         error = "no picture to write";
         return false;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), width, height,
-                                                              32, width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), width, height, 32,
+                                                              width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         error = SDL_GetError();
         return false;

@@ -5,27 +5,42 @@ namespace engine::sdl {
 Key SdlEventTranslator::keyFor(SDL_Keycode code) {
     switch (code) {
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return Key::Escape;
+        case SDLK_AC_BACK:
+            return Key::Escape;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return Key::Enter;
-        case SDLK_SPACE: return Key::Space;
-        case SDLK_TAB: return Key::Tab;
-        case SDLK_UP: return Key::Up;
-        case SDLK_DOWN: return Key::Down;
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        case SDLK_F12: return Key::F12;
-        case SDLK_BACKSPACE: return Key::Backspace;
-        default: return Key::Unknown;
+        case SDLK_KP_ENTER:
+            return Key::Enter;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_F12:
+            return Key::F12;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        default:
+            return Key::Unknown;
     }
 }
 
 int SdlEventTranslator::buttonFor(Uint8 sdlButton) {
     switch (sdlButton) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        default: return -1;
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
     }
 }
 
@@ -104,8 +119,10 @@ void SdlEventTranslator::translate(const SDL_Event& e, std::vector<InputEvent>& 
             // drag reaches the pointer that pressed.
             Uint32 held = e.motion.state;
             p.id = 0;
-            if (!(held & SDL_BUTTON_LMASK) && (held & SDL_BUTTON_RMASK)) p.id = 1;
-            else if (!(held & (SDL_BUTTON_LMASK | SDL_BUTTON_RMASK)) && (held & SDL_BUTTON_MMASK)) p.id = 2;
+            if (!(held & SDL_BUTTON_LMASK) && (held & SDL_BUTTON_RMASK))
+                p.id = 1;
+            else if (!(held & (SDL_BUTTON_LMASK | SDL_BUTTON_RMASK)) && (held & SDL_BUTTON_MMASK))
+                p.id = 2;
             p.position = mouseAt_ = mousePosition(e.motion.x, e.motion.y);
             out.push_back(p);
             return;
@@ -163,7 +180,9 @@ void SdlEventTranslator::translate(const SDL_Event& e, std::vector<InputEvent>& 
                     cancelPresses(out);
                     w.type = WindowEvent::Type::FocusLost;
                     break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED: w.type = WindowEvent::Type::FocusGained; break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    w.type = WindowEvent::Type::FocusGained;
+                    break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_HIDDEN:
                     if (minimized_) return;
@@ -182,7 +201,8 @@ void SdlEventTranslator::translate(const SDL_Event& e, std::vector<InputEvent>& 
                     w.width = metrics_.pixelWidth;
                     w.height = metrics_.pixelHeight;
                     break;
-                default: return;
+                default:
+                    return;
             }
             out.push_back(w);
             return;
@@ -193,7 +213,8 @@ void SdlEventTranslator::translate(const SDL_Event& e, std::vector<InputEvent>& 
             out.push_back(w);
             return;
         }
-        default: return;
+        default:
+            return;
     }
 }
 

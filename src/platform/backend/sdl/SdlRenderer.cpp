@@ -31,8 +31,7 @@ int findDriver(const char* name) {
 // against 4-6 ms for OpenGL, which must draw every frame whole.
 const char* SdlRenderer::defaultDriver() { return "software"; }
 
-std::unique_ptr<SdlRenderer> SdlRenderer::forWindow(SDL_Window* window, const std::string& driver,
-                                                    std::string& error) {
+std::unique_ptr<SdlRenderer> SdlRenderer::forWindow(SDL_Window* window, const std::string& driver, std::string& error) {
     // The environment's SDL_RENDER_DRIVER wins over these hints.
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver.c_str());
     const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
@@ -246,17 +245,29 @@ void SdlRenderer::draw(const DrawList& list, Color clear, const Rect* area) {
 
 void SdlRenderer::execute(const DrawCommand& c) {
     switch (c.kind) {
-        case DrawCommand::Kind::Texture: textureNow(*c.texture, c.source, c.dest, c.color); break;
+        case DrawCommand::Kind::Texture:
+            textureNow(*c.texture, c.source, c.dest, c.color);
+            break;
         case DrawCommand::Kind::NineSlice:
             // Not recorded by this renderer (nine-slices arrive as their nine
             // pieces), but a list from elsewhere may hold one.
             Renderer::drawNineSlice(*c.texture, c.source, c.border, c.borderScale, c.dest, c.color);
             break;
-        case DrawCommand::Kind::Fill: fillNow(c.dest, c.color, c.cornerRadius); break;
-        case DrawCommand::Kind::Text: textNow(c.font, c.pixelSize, c.text, {c.dest.x, c.dest.y}, c.color); break;
-        case DrawCommand::Kind::Emoji: emojiNow(c.text, c.dest, c.color); break;
-        case DrawCommand::Kind::PushClip: executeClip(&c.dest); break;
-        case DrawCommand::Kind::PopClip: executeClip(nullptr); break;
+        case DrawCommand::Kind::Fill:
+            fillNow(c.dest, c.color, c.cornerRadius);
+            break;
+        case DrawCommand::Kind::Text:
+            textNow(c.font, c.pixelSize, c.text, {c.dest.x, c.dest.y}, c.color);
+            break;
+        case DrawCommand::Kind::Emoji:
+            emojiNow(c.text, c.dest, c.color);
+            break;
+        case DrawCommand::Kind::PushClip:
+            executeClip(&c.dest);
+            break;
+        case DrawCommand::Kind::PopClip:
+            executeClip(nullptr);
+            break;
     }
 }
 

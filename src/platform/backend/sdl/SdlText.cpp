@@ -160,7 +160,7 @@ Vec2 SdlTextCache::measure(const Font& f, float pixelSize, std::string_view utf8
 }
 
 const SdlTextCache::Rendered& SdlTextCache::text(const Font& f, float pixelSize, std::string_view utf8,
-                                                  SDL_Color color) {
+                                                 SDL_Color color) {
     std::string key = keyFor(f, pixelSizeOf(pixelSize), utf8);
     key += '\0';
     key.append({char(color.r), char(color.g), char(color.b)});

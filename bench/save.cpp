@@ -15,6 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/store/Files.h"
 #include "platform/store/Storage.h"
+#include "scenes/GameWiring.h"
 #include "shell/GameControl.h"
 
 namespace {
@@ -29,12 +30,10 @@ public:
         : scratch_(fs::temp_directory_path() / ("kindred-bench-save-" + std::to_string(packs))),
           storage_(engine::Paths{(scratch_ / "config").string(), (scratch_ / "data").string(),
                                  (scratch_ / "assets").string()}) {
-        engine::GameObject& game = engine::GameObject::create("GameControl");
-        control = &game.addComponent<GameControl>();
-        loader = &engine::GameObject::create("LevelsLoader", &game).addComponent<LevelsLoader>();
-        player = &engine::GameObject::create("PlayerData", &game).addComponent<PlayerData>();
-        control->levelsLoader = loader;
-        control->playerData = player;
+        scenes::GameParts parts = scenes::wireGame(engine::GameObject::create("GameControl"));
+        control = parts.game;
+        loader = parts.loader;
+        player = parts.player;
         for (int i = 0; i < packs; ++i) {
             LevelPack pack;
             pack.id = i;

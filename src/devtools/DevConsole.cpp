@@ -36,9 +36,6 @@ const Color kPickFocused{0.30f, 0.42f, 0.78f, 1};
 const Color kPick{0.20f, 0.25f, 0.40f, 1};
 const Color kNone{1, 1, 1, 0};
 
-constexpr std::array<const char*, 7> kViewNames = {"MainMenu",   "PackSelect", "LevelSelect",   "PlayGame",
-                                                   "AreYouSure", "Pause",      "LanguageSelect"};
-
 GameObject& place(GameObject& parent, const std::string& name, float centreY, Vec2 size) {
     GameObject& o = GameObject::create(name, &parent);
     o.rect().anchorMin = o.rect().anchorMax = {0.5f, 0};
@@ -353,7 +350,7 @@ void DevConsole::watchGame() {
         if (shown != lastView_) {
             lastView_ = shown;
             std::string name =
-                shown >= 0 && shown < static_cast<int>(kViewNames.size()) ? kViewNames[shown] : std::to_string(shown);
+                shown >= 0 && shown < kGameViewCount ? std::string(kGameViewNames[shown]) : std::to_string(shown);
             Log::info("dev: view " + name);
         }
     }

@@ -7,6 +7,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/Canvas.h"
+#include "scenes/BoardLayout.h"
 #include "scenes/CloseOverlay.h"
 #include "scenes/OpenOverlay.h"
 #include "scenes/SceneContext.h"
@@ -28,19 +29,9 @@
 namespace scenes {
 
 using namespace engine;
+using namespace board;
 
 namespace {
-
-constexpr int kColumns = 4;
-constexpr int kRows = 4;
-constexpr float kCard = 232;
-constexpr float kGap = 22;
-constexpr float kBoardTop = 1560;  // world y of the top edge of the first row
-
-float columnCentre(int c) {
-    const float width = kColumns * kCard + (kColumns - 1) * kGap;
-    return (Canvas::kReferenceWidth - width) / 2 + kCard / 2 + c * (kCard + kGap);
-}
 
 template <class T>
 void bind(Button& b, T& target, void (T::*method)()) {
@@ -64,7 +55,7 @@ Button& closeButton(GameObject& panel, GameObject& toClose, const std::string& k
 void buildColumns(GameObject& board, PlayControl& play) {
     for (int c = 0; c < kColumns; ++c) {
         GameObject& column = node(&board, "Column" + std::to_string(c), {0, 0}, {0.5f, 1}, {columnCentre(c), kBoardTop},
-                                  {kCard, kRows * kCard + (kRows - 1) * kGap});
+                                  {kCard, kColumnHeight});
         GridLayoutGroup& grid = column.addComponent<GridLayoutGroup>();
         grid.cellSize = {kCard, kCard};
         grid.spacing = {0, kGap};
@@ -86,7 +77,7 @@ void buildColumns(GameObject& board, PlayControl& play) {
 
 // The banners come after the columns so that they draw over the cards.
 void buildBanners(GameObject& board, PlayControl& play) {
-    const float middle = kBoardTop - (kRows * kCard + (kRows - 1) * kGap) / 2;
+    const float middle = kBoardTop - kColumnHeight / 2;
     for (int c = 0; c < kColumns; ++c) {
         GameObject& banner = node(&board, "Banner" + std::to_string(c), {0, 0}, {0.5f, 0.5f}, {columnCentre(c), middle},
                                   {kCard + 16, 130});

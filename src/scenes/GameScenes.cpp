@@ -25,6 +25,7 @@
 #include "platform/ui/UISystem.h"
 #include "push/PushAnalyticsListener.h"
 #include "push/PushAnalyticsWrapper.h"
+#include "scenes/GameWiring.h"
 #include "scenes/SceneContext.h"
 #include "scenes/Theme.h"
 #include "shell/CanvasViewId.h"
@@ -74,24 +75,11 @@ void buildServices(SceneContext& ctx) {
     push.addComponent<PushAnalyticsWrapper>();
     push.addComponent<PushAnalyticsListener>();
 
-    GameObject& control = GameObject::create("GameControl");
-    GameControl& game = control.addComponent<GameControl>();
-    GameObject& images = GameObject::create("ImageManager", &control);
-    ImageManager& registry = images.addComponent<ImageManager>();
-    RegisterAtlasSprites(registry, kBaseAtlas);
-    LevelsLoader& loader = control.addComponent<LevelsLoader>();
-    loader.doDebugLoading = ctx.options.devLevels;
-    PlayerData& player = control.addComponent<PlayerData>();
-    ViewsControl& views = control.addComponent<ViewsControl>();
-    PlayControl& play = control.addComponent<PlayControl>();
-    game.imageManager = &registry;
-    game.levelsLoader = &loader;
-    game.playerData = &player;
-    game.viewsControl = &views;
-    game.playControl = &play;
-    ctx.game = &game;
-    ctx.views = &views;
-    ctx.play = &play;
+    GameParts parts = wireGame(GameObject::create("GameControl"), ctx.options.devLevels);
+    RegisterAtlasSprites(*parts.images, kBaseAtlas);
+    ctx.game = parts.game;
+    ctx.views = parts.views;
+    ctx.play = parts.play;
 }
 
 // Beyond the canvas (a window of another shape) the ground goes on, darker.
@@ -119,10 +107,7 @@ void buildFullGame(const SceneOptions& options) {
     ctx.loadingScreen->setAsLastSibling();
 
     // The switcher finds each screen at the position of its view.
-    ctx.views->Views.assign(7, nullptr);
-    for (GameObject* root : Engine::current().roots())
-        if (CanvasViewId* id = root->getComponent<CanvasViewId>())
-            ctx.views->Views.at(static_cast<std::size_t>(id->gameView)) = id;
+    collectViews(*ctx.views);
 
     if (AsyncPreloaderHackfix* preloader = AsyncPreloaderHackfix::instance.get())
         preloader->Loadingscreen = ctx.loadingScreen;

@@ -2,6 +2,9 @@
 // screen switcher's list, so the values must not change.
 #pragma once
 
+#include <array>
+#include <string_view>
+
 enum class GameView : int {
     MainMenu = 0,
     PackSelect = 1,
@@ -11,3 +14,9 @@ enum class GameView : int {
     Pause = 5,
     LanguageSelect = 6,
 };
+
+inline constexpr int kGameViewCount = 7;
+
+// Each screen's name by number, as the developer tools print and accept it.
+inline constexpr std::array<std::string_view, kGameViewCount> kGameViewNames{
+    "MainMenu", "PackSelect", "LevelSelect", "PlayGame", "AreYouSure", "Pause", "LanguageSelect"};

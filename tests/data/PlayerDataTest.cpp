@@ -13,6 +13,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/store/Files.h"
+#include "scenes/GameWiring.h"
 #include "shell/GameControl.h"
 
 using engine::JsonNode;
@@ -40,12 +41,10 @@ protected:
     void SetUp() override {
         engine::Log::setEcho(false);
         std::filesystem::create_directories(storage.dataDir());
-        engine::GameObject& game = engine::GameObject::create("GameControl");
-        control = &game.addComponent<GameControl>();
-        loader = &engine::GameObject::create("LevelsLoader", &game).addComponent<LevelsLoader>();
-        player = &engine::GameObject::create("PlayerData", &game).addComponent<PlayerData>();
-        control->levelsLoader = loader;
-        control->playerData = player;
+        scenes::GameParts parts = scenes::wireGame(engine::GameObject::create("GameControl"));
+        control = parts.game;
+        loader = parts.loader;
+        player = parts.player;
     }
     void TearDown() override { engine::Log::setEcho(true); }
 

@@ -1,17 +1,19 @@
-// A headless board for the play and widget tests: the game controller with its
-// pack list, switcher and progress holder, a language table, the event system
-// and the board screen built as the game builds it — 16 cards named "0".."15"
-// in 4 columns of 4 (card prefab), headers, praise banners, the hint, refill
-// and victory panels, and the parent of a floating card. Pointer input goes
+// A headless board for the play and widget tests: the game's controllers wired
+// by the game's own composition root, a language table, the event system and
+// the board screen built by the game scene's own builder — 16 cards named
+// "0".."15" in 4 columns of 4, headers, praise banners, the bars' buttons, the
+// hint, refill, victory and help panels, and the parent of a floating card. Pointer input goes
 // through the engine's queue, as a back end sends it.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -36,8 +38,12 @@
 #include "play/PlayControl.h"
 #include "puzzle/Level.h"
 #include "puzzle/LevelPack.h"
+#include "scenes/BoardLayout.h"
+#include "scenes/GameWiring.h"
+#include "scenes/SceneContext.h"
 #include "shell/CanvasViewId.h"
 #include "shell/GameControl.h"
+#include "shell/GameView.h"
 #include "shell/ViewsControl.h"
 #include "store/TempDir.h"
 #include "widgets/CardPrefab.h"
@@ -127,15 +133,11 @@ struct BoardOptions {
 
 class BoardWorld {
 public:
-    static constexpr float kCell = 230;
-    static constexpr float kSpacing = 20;
-    static constexpr float kColumnStep = 255;
-    static constexpr float kColumnLeft = 40;
-    static constexpr float kColumnBottom = 300;
-
     explicit BoardWorld(BoardOptions options = {}) : storage_(Paths{dir.path(), dir.path(), dir.path()}) {
         Log::setEcho(false);
         Media::setRenderer(&renderer);
+        // The board's animation clips are packaged files.
+        Media::setAssetsRoot(std::string(KINDRED_SOURCE_DIR) + "/assets");
         engine.screen().width = 540;
         engine.screen().height = 960;
         Canvas::updateScreen(engine.screen());
@@ -160,6 +162,7 @@ public:
         Log::setEcho(true);
         LanguageManager::resetSources();
         Media::setRenderer(nullptr);
+        Media::setAssetsRoot("");
     }
     BoardWorld(const BoardWorld&) = delete;
     BoardWorld& operator=(const BoardWorld&) = delete;
@@ -228,10 +231,26 @@ public:
     }
 
     // Centre of board position p in world units, as the grid lays it out.
-    static Vec2 slot(int p) {
-        int column = p / 4, row = p % 4;
-        float top = kColumnBottom + 4 * kCell + 3 * kSpacing;
-        return {kColumnLeft + column * kColumnStep + kCell / 2, top - row * (kCell + kSpacing) - kCell / 2};
+    static Vec2 slot(int p) { return scenes::board::cardCentre(p); }
+
+    // Presses and releases the pointer over the middle of `button`, as a player's tap.
+    void click(const Button& button) {
+        Rect r = button.gameObject().worldRect();
+        Vec2 centre{r.x + r.w / 2, r.y + r.h / 2};
+        pointer(PointerEvent::Type::Down, centre);
+        pointer(PointerEvent::Type::Up, centre);
+    }
+    // The button at `path` on the board: names from the board down, "/" between
+    // them, each found at any depth below the one before ("RefillPanel/Plus10").
+    Button& boardButton(const std::string& path) {
+        GameObject* found = board;
+        for (std::size_t from = 0; found && from <= path.size();) {
+            std::size_t to = std::min(path.find('/', from), path.size());
+            found = found->findChild(path.substr(from, to - from));
+            from = to + 1;
+        }
+        if (!found || !found->getComponent<Button>()) throw std::runtime_error("no board button " + path);
+        return *found->getComponent<Button>();
     }
 
     Vec2 px(Vec2 world) { return engine.screen().worldToScreen({world.x, world.y, 0}).xy(); }
@@ -285,122 +304,50 @@ public:
     Button* sideNext = nullptr;
 
 private:
-    static GameObject& box(GameObject& parent, const std::string& name, Rect r) {
-        return GameObject::createInRect(name, parent, r);
-    }
-    static Text& label(GameObject& parent, const std::string& name, Rect r) {
-        return box(parent, name, r).addComponent<Text>();
-    }
-
-    static AnimationClipPtr bannerClip() {
-        auto clip = std::make_shared<AnimationClip>();
-        clip->name = "ColumnComplete";
-        clip->length = 1;
-        clip->tracks.push_back({"", AnimationTrack::Property::Scale, {{0, {0.2f, 0.2f, 1}}, {0.3f, {1, 1, 1}}}});
-        return clip;
-    }
-
+    // The board as the game scene builds it, with a bare screen for each
+    // other view, all wired by the game's own composition root.
     void build() {
         GameObject& language = GameObject::create("LanguageManager");
         language.addComponent<LanguageManager>();
         GameObject::create("EventSystem").addComponent<EventSystem>();
 
-        GameObject& root = GameObject::create("Game");
-        game = &root.addComponent<GameControl>();
-        loader = &root.addComponent<LevelsLoader>();
-        views = &root.addComponent<ViewsControl>();
-        playerData = &root.addComponent<PlayerData>();
-        play = &root.addComponent<PlayControl>();
-        images = &GameObject::create("Images", &root).addComponent<ImageManager>();
+        scenes::GameParts parts = scenes::wireGame(GameObject::create("Game"));
+        game = parts.game;
+        loader = parts.loader;
+        views = parts.views;
+        playerData = parts.player;
+        play = parts.play;
+        images = parts.images;
         GameObject& preloading = GameObject::create("Preloader");
         preloader = &preloading.addComponent<AsyncPreloaderHackfix>();
         loadingScreen = &GameObject::create("LoadingScreen");
         loadingScreen->addComponent<Canvas>();
         preloader->Loadingscreen = loadingScreen;
-        game->levelsLoader = loader;
-        game->viewsControl = views;
-        game->playerData = playerData;
-        game->playControl = play;
 
-        for (int v = 0; v <= static_cast<int>(GameView::LanguageSelect); ++v) {
-            GameObject& screen = GameObject::create("Screen" + std::to_string(v));
-            screen.addComponent<Canvas>();
-            CanvasViewId& id = screen.addComponent<CanvasViewId>();
-            id.gameView = static_cast<GameView>(v);
-            views->Views.emplace_back(&id);
-            screen.setActive(v == static_cast<int>(GameView::PlayGame));
+        scenes::SceneContext ctx;
+        ctx.game = game;
+        ctx.views = views;
+        ctx.play = play;
+        for (int v = 0; v < kGameViewCount; ++v) {
+            auto view = static_cast<GameView>(v);
+            if (view == GameView::PlayGame)
+                scenes::buildBoardScreen(ctx);
+            else
+                scenes::screenRoot("Screen" + std::to_string(v), view, false).setActive(false);
         }
+        scenes::collectViews(*views);
         views->_lastView = views->currentView = GameView::PlayGame;
-        board = &views->Views[static_cast<int>(GameView::PlayGame)]->gameObject();
-        pauseScreen = &views->Views[static_cast<int>(GameView::Pause)]->gameObject();
-        buildBoard(*board);
-    }
-
-    void buildBoard(GameObject& screen) {
-        for (int c = 0; c < 4; ++c) {
-            GameObject& column = box(screen, "Column" + std::to_string(c),
-                                     {kColumnLeft + c * kColumnStep, kColumnBottom, kCell, 4 * kCell + 3 * kSpacing});
-            GridLayoutGroup& grid = column.addComponent<GridLayoutGroup>();
-            grid.cellSize = {kCell, kCell};
-            grid.spacing = {0, kSpacing};
-            grid.constraintCount = 1;
-            columns.push_back(&column);
-            for (int r = 0; r < 4; ++r) play->cardsList.emplace_back(&MakeCard(column, std::to_string(c * 4 + r)));
-
-            Text& headerText = label(screen, "Header" + std::to_string(c),
-                                     {kColumnLeft + c * kColumnStep, kColumnBottom + 1000, kCell, 80});
-            UIColHeader& header = headerText.gameObject().addComponent<UIColHeader>();
-            header.headerText = &headerText;
-            play->headerList.emplace_back(&header);
-
-            GameObject& bannerObject = box(screen, "Banner" + std::to_string(c),
-                                           {kColumnLeft + c * kColumnStep, kColumnBottom + 400, kCell, 120});
-            GameObject& graphics = box(bannerObject, "graphics", {0, 0, kCell, 120});
-            Text& praise = graphics.addComponent<Text>();
-            UIColumnComplete& banner = bannerObject.addComponent<UIColumnComplete>();
-            banner.graphics = &graphics;
-            banner.completedText = &praise;
-            Animator& animator = bannerObject.addComponent<Animator>();
-            animator.addState(UIColumnComplete::kAnimState, bannerClip());
-            banner.CompleteAnimator = &animator;
-            graphics.setActive(false);
-            play->ColumnComplete.emplace_back(&banner);
-        }
-
-        hintsLabel = &label(screen, "HintsRemaining", {40, 100, 200, 80});
-        levelLabel = &label(screen, "LevelText", {300, 100, 200, 80});
-        play->hintsRemaining = hintsLabel;
-        play->levelText = levelLabel;
-        GameObject& side = box(screen, "SideNext", {800, 100, 200, 100});
-        side.addComponent<Image>();
-        sideNext = &side.addComponent<Button>();
-        play->btnSideNextLevel = sideNext;
-
-        GameObject& hintPanel = box(screen, "HintPanel", {0, 0, 1080, 1920});
-        hints = &hintPanel.addComponent<UIHintsMenu>();
-        hints->gradient = &hintPanel.addComponent<Image>();
-        CardStyle hintStyle;
-        hintStyle.draggable = false;
-        hints->hint1 = &MakeCard(hintPanel, "hint1", hintStyle);
-        hints->hint2 = &MakeCard(hintPanel, "hint2", hintStyle);
-        hints->message = &label(hintPanel, "message", {100, 400, 880, 200});
-        play->hintsMenu = hints;
-
-        GameObject& refillPanel = box(screen, "RefillPanel", {0, 0, 1080, 1920});
-        refill = &refillPanel.addComponent<UIHintsBuyMore>();
-        refill->gradient = &refillPanel.addComponent<Image>();
-        play->hintsBuyMore = refill;
-
-        GameObject& victoryPanel = box(screen, "VictoryPanel", {0, 0, 1080, 1920});
-        victory = &victoryPanel.addComponent<UIVictory>();
-        victory->gradient = &victoryPanel.addComponent<Image>();
-        victory->title = &label(victoryPanel, "title", {100, 1200, 880, 150});
-        victory->description = &label(victoryPanel, "description", {100, 900, 880, 250});
-        victory->NextLevelButton = &box(victoryPanel, "NextLevel", {600, 400, 300, 120});
-        play->victoryMenu = victory;
-
-        play->cloneParent = &box(screen, "CloneParent", {0, 0, 1080, 1920});
-        play->emptySprite = nullptr;
+        board = &views->ViewRoot(static_cast<int>(GameView::PlayGame));
+        board->setActive(true);
+        pauseScreen = &views->ViewRoot(static_cast<int>(GameView::Pause));
+        for (int c = 0; c < scenes::board::kColumns; ++c)
+            columns.push_back(board->findChild("Column" + std::to_string(c)));
+        hints = play->hintsMenu.get();
+        refill = play->hintsBuyMore.get();
+        victory = play->victoryMenu.get();
+        hintsLabel = play->hintsRemaining.get();
+        levelLabel = play->levelText.get();
+        sideNext = play->btnSideNextLevel.get();
     }
 };
 

@@ -106,6 +106,7 @@ void LanguageManager::SetLanguage(const std::string& name) {
         throw std::runtime_error("LanguageManager.SetLanguage: \"" + name + "\" is not a language of the game");
     languageTag = tag->second;
     LoadLanguage();
+    languageChanged.invoke();
 }
 
 void LanguageManager::LoadLanguage() {

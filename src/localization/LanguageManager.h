@@ -20,6 +20,7 @@
 
 #include "localization/FontCategory.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Object.h"
 
 class LanguageManager : public engine::ComponentOf<LanguageManager> {
@@ -47,6 +48,8 @@ public:
     engine::Font defaultFont;
     // Fonts reserved for some languages, in priority order.
     std::vector<FontCategory> specialFonts;
+    // Called once SetLanguage loaded the new table; every shown label listens.
+    engine::Event<> languageChanged;
 
     // The single manager, empty before it was created.
     static engine::Ref<LanguageManager> instance;
@@ -75,7 +78,8 @@ public:
     // The text of `key` in the current table; throws std::runtime_error naming
     // the key when the table lacks it.
     const std::string& Get(const std::string& key) const;
-    // The font for `language`: the first special font that lists it, else defaultFont.
+    // The font file for `language`: the first special font that lists it, else
+    // defaultFont. A label keeps its own weight (Text::font's style) with it.
     engine::Font GetFont() const;
     // Switches to the language of that name and reloads the table; does nothing
     // while debugging. An unknown name throws after `language` took it, leaving

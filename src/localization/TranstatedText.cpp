@@ -9,6 +9,8 @@
 
 void TranstatedText::start() {
     if (auto* own = gameObject().getComponent<engine::Text>()) text = own;
+    if (LanguageManager* manager = LanguageManager::instance.get())
+        manager->languageChanged.addListener(*this, &TranstatedText::OnLanguageChanged);
     UpdateText();
     skipEnable = false;
 }
@@ -24,7 +26,9 @@ void TranstatedText::UpdateText() {
     // a scene that cleared skipEnable) finds its widget here.
     if (!text) text = gameObject().getComponent<engine::Text>();
     if (!text) throw std::runtime_error("TranstatedText: no text widget on \"" + gameObject().name() + "\"");
-    text->font = manager->GetFont();
+    engine::Font font = manager->GetFont();
+    font.style = text->font.style;
+    text->font = font;
     const std::string& translated = manager->Get(key);
     text->text = toUpper ? ToUpperText(translated) : translated;
 }

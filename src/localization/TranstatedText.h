@@ -1,10 +1,12 @@
 // A text label that shows the translation of one key in the current
-// language's font.
+// language's font, in the weight the label asks for (a bold label stays bold
+// in every language).
 //
-// The label refreshes itself at its start and at every enabling after that
-// (not at the enabling before its first start, while `skipEnable` holds), so
-// it shows a new language the next time its screen is shown. A key the table
-// lacks ends the refresh with an error after the font changed; the old text stays.
+// The label refreshes itself at its start, at every enabling after that (not
+// at the enabling before its first start, while `skipEnable` holds) and, once
+// started, whenever the language manager switches language, so a label on
+// screen changes at once. A key the table lacks ends the refresh with an
+// error after the font changed; the old text stays.
 #pragma once
 
 #include <string>
@@ -30,6 +32,7 @@ public:
     void onEnable() override;
     // Shows the translation of `key`; does nothing while there is no language manager.
     void UpdateText();
+    void OnLanguageChanged() { UpdateText(); }
 
     void fields(engine::FieldVisitor& v) override;
 };

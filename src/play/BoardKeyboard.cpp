@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "audio/GameSounds.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/FocusScope.h"
 #include "play/PlayControl.h"
 #include "puzzle/Level.h"
 #include "widgets/UICard.h"
@@ -15,7 +15,10 @@ void BoardKeyboard::update() {
     PlayControl* play = playControl.get();
     if (!play || !play->loadedLevel || !play->currentLevel) return;
     engine::Input& input = engine::Engine::current().input();
-    if (input.getKeyDown(Key::Escape) || input.getKeyDown(Key::Back)) drop();
+    if (engine::FocusScope::topmost()) {
+        show();
+        return;
+    }
     if (input.getKeyDown(Key::Left)) move(-1, 0);
     if (input.getKeyDown(Key::Right)) move(1, 0);
     if (input.getKeyDown(Key::Up)) move(0, -1);
@@ -62,12 +65,18 @@ void BoardKeyboard::press() {
     if (picked != position) {
         engine::Ref<UICard> a = play.cardsList.at(picked);
         engine::Ref<UICard> b = play.cardsList.at(position);
-        if (play.CardSwap(a, b)) Varnox::Utils::GameSounds::Play(Varnox::Utils::GameSounds::Swap);
+        play.CardSwap(a, b);  // which plays the swap's sound
     }
     picked = -1;
 }
 
 void BoardKeyboard::drop() { picked = -1; }
+
+void BoardKeyboard::OnBack(bool& handled) {
+    if (handled || picked < 0 || !isActiveAndEnabled()) return;
+    drop();
+    handled = true;
+}
 
 void BoardKeyboard::show() {
     PlayControl& play = *playControl;

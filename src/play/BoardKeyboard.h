@@ -2,7 +2,9 @@
 // the arrow keys move a visible cursor over the cards, Enter or Space picks
 // up the card under it, and a second press swaps it with the card then under
 // the cursor, through the same CardSwap as a drag. A locked card cannot be
-// picked up; the Escape key stays the back key (and drops what is held).
+// picked up. The back key with a card held only puts it down (OnBack,
+// asked by the game controller before it pauses). While a panel is open over
+// the board, the keys belong to the panel.
 #pragma once
 
 #include "platform/core/GameObject.h"
@@ -22,6 +24,8 @@ public:
 
     void update() override;
     void onDisable() override;
+    // Puts down a held card and takes the back key; leaves it when nothing is held.
+    void OnBack(bool& handled);
     void fields(engine::FieldVisitor& v) override {
         v("playControl", playControl)("cursor", cursor)("held", held)("position", position)("picked", picked);
     }

@@ -4,6 +4,7 @@
 #include "localization/TranstatedText.h"
 #include "play/BoardKeyboard.h"
 #include "play/PlayControl.h"
+#include "shell/GameControl.h"
 #include "platform/anim/Animator.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/Canvas.h"
@@ -164,7 +165,8 @@ void buildHintPanels(GameObject& board, PlayControl& play) {
     hints.hint2 = &b;
     GameObject& message = node(&panel, "Message", {0.5f, 1}, {0.5f, 1}, {0, -460}, {820, 170});
     hints.message = &label(message, "", Theme::body - 4, Theme::muted());
-    closeButton(panel, root);
+    Button& closeHints = closeButton(panel, root);
+    holdKeyboard(root, closeHints, &closeHints);
     root.setActive(false);
     play.hintsMenu = &hints;
 
@@ -196,7 +198,8 @@ void buildHintPanels(GameObject& board, PlayControl& play) {
     ShareButton& opener = shareButton.gameObject().addComponent<ShareButton>();
     bind(shareButton, opener, &ShareButton::OnClick);
     share.addComponent<UIHintsShare>();
-    closeButton(refillPanel, refillRoot);
+    Button& closeRefill = closeButton(refillPanel, refillRoot);
+    holdKeyboard(refillRoot, closeRefill, &closeRefill);
     refillRoot.setActive(false);
     play.hintsBuyMore = &buyMore;
 }
@@ -218,6 +221,7 @@ void buildVictoryPanel(GameObject& board, PlayControl& play) {
     victory.NextLevelButton = &next.gameObject();
     Button& back = button(&panel, "Back", "levels", ButtonStyle::Secondary, {0.5f, 0}, {0, 90}, {560, 120});
     bind(back, victory, &UIVictory::goBack);
+    holdKeyboard(root, next, &back);
     root.setActive(false);
     play.victoryMenu = &victory;
 }
@@ -252,7 +256,8 @@ void buildHelpPanel(GameObject& board) {
     translated(text, "help_text", Theme::body - 4, Theme::paper(), TextAnchor::UpperCenter);
     GameObject& keys = node(&panel, "Keyboard", {0.5f, 1}, {0.5f, 1}, {0, -850}, {820, 200});
     translated(keys, "keyboard_help", Theme::small, Theme::muted(), TextAnchor::UpperCenter);
-    closeButton(panel, root, "ok");
+    Button& ok = closeButton(panel, root, "ok");
+    holdKeyboard(root, ok, &ok);
     root.setActive(false);
 }
 
@@ -264,7 +269,8 @@ void buildBoardScreen(SceneContext& ctx) {
     // The keyboard's markers draw behind the cards, so that they show as a
     // halo around the card under the cursor and the card held.
     GameObject& held = node(&root, "KeyboardHeld", {0, 0}, {0.5f, 0.5f}, {0, 0}, {kCard + 40, kCard + 40});
-    paint(held, Theme::primary(), 44).raycastTarget = false;
+    // Not the gold of a locked card's frame: the held card wears its own colour.
+    paint(held, Theme::picked(), 44).raycastTarget = false;
     GameObject& cursor = node(&root, "KeyboardCursor", {0, 0}, {0.5f, 0.5f}, {0, 0}, {kCard + 24, kCard + 24});
     paint(cursor, {1, 1, 1, 0.85f}, 38).raycastTarget = false;
     held.setActive(false);
@@ -273,6 +279,8 @@ void buildBoardScreen(SceneContext& ctx) {
     keys.playControl = &play;
     keys.cursor = &cursor;
     keys.held = &held;
+    root.getComponent<Canvas>()->arrowNavigation = false;
+    ctx.game->onBack.addListener(keys, &BoardKeyboard::OnBack);
     buildColumns(root, play);
     buildBanners(root, play);
     // Above the grid: the card being dragged floats here.

@@ -15,6 +15,8 @@
 #include "images/ImageManager.h"
 #include "levels/LevelsLoader.h"
 #include "localization/LanguageManager.h"
+#include "menus/UILevelButton.h"
+#include "menus/UILevelPack.h"
 #include "play/PlayControl.h"
 #include "platform/core/Engine.h"
 #include "platform/store/Files.h"
@@ -82,6 +84,17 @@ void buildServices(SceneContext& ctx) {
     ctx.play = parts.play;
 }
 
+// Every button taps when pressed, by pointer or key; the pack and level
+// buttons play the tap themselves.
+void tapOnEveryButton() {
+    for (GameObject* root : Engine::current().roots())
+        root->walkMutable([](GameObject& o) {
+            if (o.getComponent<UILevelPack>() || o.getComponent<UILevelButton>()) return;
+            for (Button* b : o.getComponents<Button>())
+                b->onClick.addListener([] { Varnox::Utils::GameSounds::Play(Varnox::Utils::GameSounds::Tap); });
+        });
+}
+
 // Beyond the canvas (a window of another shape) the ground goes on, darker.
 void paintBars() { UISystem::get().barColor = Color::rgb255(20, 26, 44); }
 
@@ -119,6 +132,7 @@ void buildFullGame(const SceneOptions& options) {
         bot.viewsControl = ctx.views;
         bot.playControl = ctx.play;
     }
+    tapOnEveryButton();
     if (options.dev) DevConsole::Create(ctx.views, ctx.play);
 }
 

@@ -112,6 +112,7 @@ void buildQuitQuestion(SceneContext& ctx) {
     yes.onClick.addListener(*ctx.game, &GameControl::ExitGame);
     Button& no = button(&panel, "No", "no", ButtonStyle::Primary, {0.5f, 0}, {200, 110}, {340, 130});
     onClickSwitch(no, *ctx.views, GameView::MainMenu);
+    holdKeyboard(root, no, &no);
     root.setActive(false);
 }
 
@@ -149,6 +150,7 @@ void buildLanguageScreen(SceneContext& ctx) {
     }
     Button& ok = button(&panel, "Ok", "ok", ButtonStyle::Primary, {0.5f, 0}, {0, 100}, {400, 130});
     ok.onClick.addListener(root.addComponent<CloseOverlay>(), &CloseOverlay::Close);
+    holdKeyboard(root, ok, &ok);
     ctx.languageTitle = &titleText;
     ctx.languageOk = ok.gameObject().findChild("Caption")->getComponent<TranstatedText>();
     for (LanguageIcon* icon : icons) {

@@ -23,6 +23,7 @@ void buildPauseScreen(SceneContext& ctx) {
     resume.onClick.addListener(root.addComponent<CloseOverlay>(), &CloseOverlay::Close);
     Button& levels = button(&panel, "Levels", "levels", ButtonStyle::Secondary, {0.5f, 0}, {0, 130}, {560, 120});
     levels.onClick.addListener(*ctx.play, &PlayControl::BackToLevelSelect);
+    holdKeyboard(root, resume, &resume);
     root.setActive(false);
 }
 
@@ -41,6 +42,7 @@ void buildRatePrompt(SceneContext& ctx) {
     yes.onClick.addListener(review, &UIReview::Yes);
     Button& later = button(&panel, "Later", "later", ButtonStyle::Secondary, {0.5f, 0}, {-200, 110}, {340, 130});
     later.onClick.addListener(review, &UIReview::No);
+    holdKeyboard(root, yes, &later);
     ctx.review = &review;
     root.setActive(false);
 }

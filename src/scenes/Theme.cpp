@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "localization/TranstatedText.h"
+#include "platform/ui/FocusScope.h"
 #include "scenes/AtlasIcon.h"
 
 namespace scenes {
@@ -116,6 +117,12 @@ GameObject& overlayPanel(GameObject& root, Vec2 size) {
     GameObject& panel = node(&root, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size);
     paint(panel, Theme::panel(), Theme::radius);
     return panel;
+}
+
+void holdKeyboard(GameObject& root, Button& main, Button* back) {
+    FocusScope& scope = root.addComponent<FocusScope>();
+    scope.defaultButton = &main;
+    scope.backButton = back;
 }
 
 }  // namespace scenes

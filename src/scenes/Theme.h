@@ -48,6 +48,7 @@ struct Theme {
     static Color easy() { return Color::rgb255(92, 205, 120); }
     static Color medium() { return Color::rgb255(255, 183, 38); }
     static Color hard() { return Color::rgb255(240, 96, 84); }
+    static Color picked() { return Color::rgb255(84, 200, 255); }  // the card the keyboard holds
 };
 
 enum class ButtonStyle { Primary, Secondary, Danger, Flat };
@@ -79,6 +80,9 @@ engine::Image& atlasPicture(GameObject& object, const std::string& spriteName);
 // The full-canvas dimmed backdrop of an overlay (it swallows pointers meant
 // for the screen below) and the panel in its middle.
 GameObject& overlayPanel(GameObject& root, Vec2 size);
+// Makes `root` a panel that holds the keyboard while open: `main` takes the
+// focus when it opens, the back key presses `back`.
+void holdKeyboard(GameObject& root, engine::Button& main, engine::Button* back);
 
 Color fillColor(ButtonStyle style);
 Color textColor(ButtonStyle style);

@@ -11,6 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
 #include "platform/store/PreferenceStore.h"
+#include "platform/ui/FocusScope.h"
 #include "shell/ViewsControl.h"
 
 engine::Ref<GameControl> GameControl::me;
@@ -59,7 +60,13 @@ void GameControl::update() { BackButtonCheck(); }
 void GameControl::BackButtonCheck() {
     const engine::Input& input = engine::Engine::current().input();
     if (!input.getKeyUp(engine::Key::Escape) && !input.getKeyUp(engine::Key::Back)) return;
-    if (!viewsControl) return;
+    if (engine::FocusScope* open = engine::FocusScope::topmost()) {
+        open->back();
+        return;
+    }
+    bool handled = false;
+    onBack.invoke(handled);
+    if (handled || !viewsControl) return;
     ViewsControl& views = *viewsControl;
     switch (views.currentView) {
         case GameView::MainMenu:
@@ -106,4 +113,5 @@ void GameControl::fields(engine::FieldVisitor& v) {
         "playerDataLoaded", playerDataLoaded)("FinishedEasyPack", FinishedEasyPack)(
         "FinishedMediumPack", FinishedMediumPack)("FinishedHardPack", FinishedHardPack)(
         "FinishedWinterPack", FinishedWinterPack)("FinishedExtraPack", FinishedExtraPack);
+    onBack.visitFields(v, "onBack");
 }

@@ -9,12 +9,16 @@
 //   the value 1 sets a flag.
 // - The progress file is read and merged once the level loader reports every
 //   pack read; a failed merge is tried again at the next report.
-// - The back key (released this frame) acts on the switcher's `currentView`;
-//   on the board it shows the pause screen on top without a switch, as losing
-//   focus on the board does.
+// - The back key (released this frame) first closes the open panel or
+//   overlay drawn on top (its FocusScope's back button), then lets the
+//   listeners of onBack take it (the board puts down a card held with the
+//   keyboard), and only then acts on the switcher's `currentView`; on the
+//   board it shows the pause screen on top without a switch, as losing focus
+//   on the board does.
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 
 class ImageManager;
 class LevelsLoader;
@@ -47,6 +51,8 @@ public:
     bool FinishedHardPack = false;
     bool FinishedWinterPack = false;
     bool FinishedExtraPack = false;
+    // Asked before the screen's own back action; a listener that used the key sets the flag.
+    engine::Event<bool&> onBack;
 
     void awake() override;
     void start() override;

@@ -92,10 +92,12 @@ TEST_F(LanguageScreenTest, LabelShowsItsTranslationAtStartAndAtLaterEnablings) {
     EXPECT_FALSE(t->skipEnable);
 
     LanguageManager::instance->SetLanguage("Italian");
-    EXPECT_EQ(shown(*t), "Play") << "a label changes the next time it is shown";
-    t->gameObject().setActive(false);
-    t->gameObject().setActive(true);
-    EXPECT_EQ(shown(*t), "Gioca");
+    EXPECT_EQ(shown(*t), "Gioca") << "a label on screen changes at once";
+    t->gameObject().destroy();
+    tick();
+    engine.buildScene([&] { label(nullptr, "play"); });
+    tick();
+    EXPECT_EQ(LanguageManager::instance->languageChanged.listenerCount(), 1) << "a gone label is no listener";
 }
 
 TEST_F(LanguageScreenTest, LabelInCapitalsInTheCurrentFont) {
@@ -106,6 +108,13 @@ TEST_F(LanguageScreenTest, LabelInCapitalsInTheCurrentFont) {
     tick();
     EXPECT_EQ(shown(*t), "RÉGLAGES À CÔTÉ");
     EXPECT_EQ(t->gameObject().getComponent<engine::Text>()->font.file, "Fonts/Special.ttf");
+
+    // The language gives the font file, the label its weight.
+    engine::Text& bold = *t->gameObject().getComponent<engine::Text>();
+    bold.font = engine::Font::bold();
+    t->UpdateText();
+    EXPECT_EQ(bold.font.file, "Fonts/Special.ttf");
+    EXPECT_TRUE(bold.font.isBold());
 }
 
 TEST_F(LanguageScreenTest, MissingKeyChangesTheFontAndKeepsTheText) {
@@ -158,7 +167,7 @@ TEST_F(LanguageScreenTest, ChoosingALanguageChangesTheScreenAtOnceAndIsStored) {
     EXPECT_EQ(shown(*play), "Gioca");
     EXPECT_EQ(shown(*title), "Lingua");
     EXPECT_EQ(shown(*ok), "Va bene");
-    EXPECT_EQ(shown(*elsewhere), "OK") << "other labels wait until they are shown again";
+    EXPECT_EQ(shown(*elsewhere), "Va bene") << "every label on screen follows at once";
 }
 
 TEST_F(LanguageScreenTest, WhileDebuggingAChoiceIsStoredButTheTableStays) {

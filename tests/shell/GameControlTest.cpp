@@ -6,6 +6,9 @@
 
 #include "platform/core/Log.h"
 #include "images/ImageManager.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/FocusScope.h"
 #include "shell/ShellScene.h"
 
 using engine::GameObject;
@@ -89,16 +92,40 @@ TEST_F(GameControlTest, ThePressAloneDoesNothingTheReleaseActs) {
     EXPECT_EQ(views->currentView, GameView::AreYouSure);
 }
 
-TEST_F(GameControlTest, LanguageScreenIsAnOverlayAndBackActsOnTheScreenBeneath) {
+TEST_F(GameControlTest, AnOpenOverlayTakesTheBackKeyBeforeTheScreenBeneath) {
     build();
+    GameObject& language = screen(GameView::LanguageSelect);
+    language.addComponent<engine::Canvas>();
+    engine::Button& ok = GameObject::create("Ok", &language).addComponent<engine::Button>();
+    ok.onClick.addListener([&] { language.setActive(false); });
+    language.addComponent<engine::FocusScope>().backButton = &ok;
     tick();
     showOnly(GameView::LevelSelect);
     control->OpenLanguageSelect();
     EXPECT_EQ(shownViews(), (std::vector<int>{2, 6}));
     EXPECT_EQ(views->currentView, GameView::LevelSelect);
     pressBack();
+    EXPECT_EQ(shownViews(), (std::vector<int>{2})) << "the overlay closes, the screen beneath stays";
+    EXPECT_EQ(views->currentView, GameView::LevelSelect);
+    pressBack();
     EXPECT_EQ(views->currentView, GameView::PackSelect);
-    EXPECT_EQ(shownViews(), (std::vector<int>{1, 6}));
+}
+
+TEST_F(GameControlTest, AListenerThatTakesTheBackKeyKeepsTheScreen) {
+    build();
+    tick();
+    showOnly(GameView::PlayGame);
+    int held = 1;
+    control->onBack.addListener([&](bool& handled) {
+        if (held > 0) {
+            --held;
+            handled = true;
+        }
+    });
+    pressBack();
+    EXPECT_EQ(shownViews(), (std::vector<int>{3})) << "putting the card down is all the key does";
+    pressBack();
+    EXPECT_EQ(shownViews(), (std::vector<int>{3, 5}));
 }
 
 TEST_F(GameControlTest, LosingFocusShowsPauseOnlyOnTheBoard) {

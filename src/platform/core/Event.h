@@ -22,12 +22,14 @@ class Event {
 public:
     template <class T>
     void addListener(T& target, void (T::*method)(Args...)) {
+        dropGone();
         listeners_.push_back({Ref<Component>(&target),
                               [method](Component& c, Args... args) { (static_cast<T&>(c).*method)(args...); },
                               {}});
     }
     template <class T>
     void addListener(T& target, std::function<void(T&, Args...)> fn) {
+        dropGone();
         listeners_.push_back(
             {Ref<Component>(&target), [fn](Component& c, Args... args) { fn(static_cast<T&>(c), args...); }, {}});
     }
@@ -63,6 +65,11 @@ private:
         std::function<void(Component&, Args...)> call;
         std::function<void(Args...)> freeCall;
     };
+    // Listeners of destroyed components would only be skipped; a long-lived
+    // event (the language's) that many short-lived labels join sheds them here.
+    void dropGone() {
+        std::erase_if(listeners_, [](const Listener& l) { return !l.freeCall && !l.target; });
+    }
     std::vector<Listener> listeners_;
 };
 

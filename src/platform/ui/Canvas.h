@@ -51,6 +51,10 @@ public:
     // The last active, enabled canvas root in root order (drawn on top), or null.
     static Canvas* topmost();
 
+    // The arrow keys move the keyboard's focus ring over this canvas's
+    // buttons; off where the screen uses the arrows itself (the board).
+    bool arrowNavigation = true;
+
     void awake() override;
 
     // Puts the root's rect over the canvas area (a canvas below another object is left alone).

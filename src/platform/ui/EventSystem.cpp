@@ -1,11 +1,13 @@
 #include "platform/ui/EventSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FocusScope.h"
 #include "platform/ui/Graphic.h"
 
 namespace engine {
@@ -115,6 +117,7 @@ void EventSystem::pointerDown(const PointerEvent& e) {
     PointerKey key{static_cast<int>(e.source), e.id};
     if (pointers_.count(key)) pointerUp(e, true);  // a press we never saw end
     focusVisible_ = false;
+    keyboardInUse_ = false;
     Pointer p;
     p.data.source = e.source;
     p.data.pointerId = e.id;
@@ -177,9 +180,13 @@ void EventSystem::pointerUp(const PointerEvent& e, bool cancelled) {
 
 std::vector<Button*> EventSystem::focusableButtons() const {
     std::vector<Button*> out;
-    Canvas* top = Canvas::topmost();
-    if (!top) return out;
-    top->gameObject().walk([&](const GameObject& o) {
+    GameObject* area = nullptr;
+    if (FocusScope* scope = FocusScope::topmost())
+        area = &scope->gameObject();
+    else if (Canvas* top = Canvas::topmost())
+        area = &top->gameObject();
+    if (!area) return out;
+    area->walk([&](const GameObject& o) {
         if (!o.activeInHierarchy()) return;
         for (Button* b : o.getComponents<Button>())
             if (b->isActiveAndEnabled() && b->interactable) out.push_back(b);
@@ -187,8 +194,46 @@ std::vector<Button*> EventSystem::focusableButtons() const {
     return out;
 }
 
+// The nearest button whose centre lies within 45° of `direction` from the
+// focused one's; distance across the direction counts double, so that the
+// button straight ahead wins over a closer one off to the side.
+void EventSystem::moveFocus(Vec2 direction) {
+    std::vector<Button*> buttons = focusableButtons();
+    if (buttons.empty()) return;
+    GameObject* from = focused();
+    auto inList = [&](GameObject* o) {
+        return std::any_of(buttons.begin(), buttons.end(), [&](Button* b) { return &b->gameObject() == o; });
+    };
+    if (!from || !inList(from)) {
+        setFocus(&buttons.front()->gameObject(), true);
+        return;
+    }
+    Rect r = from->worldRect();
+    Vec2 centre{r.x + r.w / 2, r.y + r.h / 2};
+    GameObject* best = nullptr;
+    float bestScore = 0;
+    for (Button* b : buttons) {
+        GameObject& o = b->gameObject();
+        if (&o == from) continue;
+        Rect q = o.worldRect();
+        Vec2 d = Vec2{q.x + q.w / 2, q.y + q.h / 2} - centre;
+        float along = d.x * direction.x + d.y * direction.y;
+        float across = std::abs(d.x * direction.y - d.y * direction.x);
+        if (along <= 0.5f || across > along) continue;
+        float score = along + 2 * across;
+        if (!best || score < bestScore) {
+            best = &o;
+            bestScore = score;
+        }
+    }
+    // At the edge the ring stays where it is, but shows.
+    setFocus(best ? best : from, true);
+}
+
 void EventSystem::key(const KeyEvent& e) {
     if (!e.down) return;
+    const bool arrow = e.key == Key::Up || e.key == Key::Down || e.key == Key::Left || e.key == Key::Right;
+    if (e.key == Key::Tab || arrow || e.key == Key::Enter || e.key == Key::Space) keyboardInUse_ = true;
     if (e.key == Key::Tab) {
         std::vector<Button*> buttons = focusableButtons();
         if (buttons.empty()) {
@@ -201,9 +246,24 @@ void EventSystem::key(const KeyEvent& e) {
             if (&buttons[i]->gameObject() == focused()) at = i;
         int next = at < 0 ? (e.shift ? n - 1 : 0) : (at + (e.shift ? n - 1 : 1)) % n;
         setFocus(&buttons[next]->gameObject(), true);
+    } else if (arrow) {
+        FocusScope* scope = FocusScope::topmost();
+        Canvas* top = Canvas::topmost();
+        if (!scope && (!top || !top->arrowNavigation)) return;
+        // World y grows upward.
+        Vec2 direction = e.key == Key::Up     ? Vec2{0, 1}
+                         : e.key == Key::Down ? Vec2{0, -1}
+                         : e.key == Key::Left ? Vec2{-1, 0}
+                                              : Vec2{1, 0};
+        moveFocus(direction);
     } else if (e.key == Key::Enter || e.key == Key::Space) {
         GameObject* f = focused();
-        if (!f || !focusVisible_ || !f->activeInHierarchy()) return;
+        if (!f || !f->activeInHierarchy()) return;
+        FocusScope* scope = FocusScope::topmost();
+        bool inScope = false;
+        for (GameObject* o = f; scope && o && !inScope; o = o->parent()) inScope = o == &scope->gameObject();
+        if (!focusVisible_ && !inScope) return;
+        if (scope && !inScope) return;  // a button behind an open panel
         if (Button* b = f->getComponent<Button>()) b->press();
     }
 }

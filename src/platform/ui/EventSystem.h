@@ -15,8 +15,12 @@
 //   over the same click receiver, then EndDrag if a drag ran. A cancelled
 //   touch gets Up and EndDrag, no Click.
 // Keys: Tab and Shift+Tab move a visible focus ring over the interactable
-// buttons of the topmost canvas (in drawing order); Enter or Space clicks the
-// focused button. A pointer press hides the ring.
+// buttons of the open FocusScope drawn on top, else of the topmost canvas (in
+// drawing order); the arrows move it to the nearest button that way (on a
+// canvas that leaves the arrows to the game, only inside a scope). Enter or
+// Space clicks the focused button; inside a scope also while the ring is
+// hidden, so that Enter takes a panel's main action. A pointer press hides
+// the ring.
 #pragma once
 
 #include <map>
@@ -43,6 +47,8 @@ public:
     GameObject* focused() const;
     bool focusVisible() const { return focusVisible_ && focused() != nullptr; }
     void setFocus(GameObject* object, bool visible = true);
+    // The player's last input was a key rather than a pointer.
+    bool keyboardInUse() const { return keyboardInUse_; }
 
     // Runs the frame's events; the Input phase calls it.
     void process();
@@ -64,10 +70,12 @@ private:
     void pointerUp(const PointerEvent& e, bool cancelled);
     void key(const KeyEvent& e);
     std::vector<Button*> focusableButtons() const;
+    void moveFocus(Vec2 direction);
 
     std::map<PointerKey, Pointer> pointers_;
     Ref<GameObject> focus_;
     bool focusVisible_ = false;
+    bool keyboardInUse_ = false;
     int systemId_ = 0;
 };
 

@@ -52,12 +52,22 @@ void UISystem::record(DrawList& list) {
     EventSystem* events = EventSystem::current();
     GameObject* focused = events && events->focusVisible() ? events->focused() : nullptr;
     if (focused && focused->activeInHierarchy()) {
+        // A light ring between two dark halos reads on every button colour,
+        // the gold ones and the white cards included.
         Rect r = worldToScreenRect(screen, focused->worldRect());
-        float t = std::max(2.0f, 6 * screen.scale);
-        list.fill({r.x - t, r.y - t, r.w + 2 * t, t}, focusColor, 0);
-        list.fill({r.x - t, r.y + r.h, r.w + 2 * t, t}, focusColor, 0);
-        list.fill({r.x - t, r.y, t, r.h}, focusColor, 0);
-        list.fill({r.x + r.w, r.y, t, r.h}, focusColor, 0);
+        float t = std::max(3.0f, 10 * screen.scale);
+        float h = std::max(2.0f, 5 * screen.scale);
+        auto ring = [&](Rect box, float w, Color c) {
+            list.fill({box.x - w, box.y - w, box.w + 2 * w, w}, c, 0);
+            list.fill({box.x - w, box.y + box.h, box.w + 2 * w, w}, c, 0);
+            list.fill({box.x - w, box.y, w, box.h}, c, 0);
+            list.fill({box.x + box.w, box.y, w, box.h}, c, 0);
+        };
+        ring(r, h, focusHalo);
+        Rect inner{r.x - h, r.y - h, r.w + 2 * h, r.h + 2 * h};
+        ring(inner, t, focusColor);
+        Rect outer{inner.x - t, inner.y - t, inner.w + 2 * t, inner.h + 2 * t};
+        ring(outer, h, focusHalo);
     }
 }
 

@@ -25,8 +25,9 @@ public:
     Color barColor{0, 0, 0, 1};
     // The canvas area behind everything drawn.
     Color backgroundColor = Color::rgb255(24, 26, 34);
-    // Colour of the keyboard focus ring.
-    Color focusColor = Color::rgb255(255, 196, 64);
+    // Colours of the keyboard focus ring and of the halos on both its sides.
+    Color focusColor = Color::white();
+    Color focusHalo = Color::rgb255(12, 16, 30, 220);
 
     // Records the frame and draws it when something changed; answers whether it drew.
     bool render();

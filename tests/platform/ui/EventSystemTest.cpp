@@ -1,9 +1,11 @@
 // Which widget the pointer's events reach, when a press becomes a drag, and
 // that one press is one click.
+#include <algorithm>
 #include <functional>
 
 #include "UIFixture.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FocusScope.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/Text.h"
 
@@ -289,7 +291,10 @@ TEST_F(EventSystemTest, TabMovesAFocusRingOverTheTopCanvasButtons) {
 
     // The ring is drawn around the focused button, and a pointer press hides it.
     frame();
-    EXPECT_EQ(renderer.lastFrame().commands().back().color, UISystem::get().focusColor);
+    const auto& drawn = renderer.lastFrame().commands();
+    EXPECT_TRUE(
+        std::any_of(drawn.begin(), drawn.end(), [](const auto& c) { return c.color == UISystem::get().focusColor; }));
+    EXPECT_EQ(drawn.back().color, UISystem::get().focusHalo) << "a dark halo outside the light ring";
     pressAt({900, 900});
     EXPECT_FALSE(events.focusVisible());
     key(Key::Enter);
@@ -315,4 +320,73 @@ TEST_F(EventSystemTest, DuplicatedTriggersCallTheCopysComponents) {
     EXPECT_EQ(counter.hits, 0);
     ASSERT_EQ(copy.getComponent<EventTrigger>()->triggers.size(), 1u);
     EXPECT_EQ(copy.getComponent<EventTrigger>()->triggers[0].eventID, PointerEventKind::Click);
+}
+
+// A panel open over its screen: the screen's buttons are out of the keys' reach.
+TEST_F(EventSystemTest, AnOpenFocusScopeHoldsTheKeys) {
+    EventSystem& events = eventSystem();
+    GameObject& root = canvas("Screen");
+    Button& behind = imageBox(root, "Behind", {0, 0, 100, 100}).gameObject().addComponent<Button>();
+    GameObject& panel = box(root, "Panel", {200, 200, 600, 600});
+    Button& left = imageBox(panel, "Left", {200, 200, 100, 100}).gameObject().addComponent<Button>();
+    Button& right = imageBox(panel, "Right", {500, 200, 100, 100}).gameObject().addComponent<Button>();
+    Button& up = imageBox(panel, "Up", {200, 600, 100, 100}).gameObject().addComponent<Button>();
+    panel.setActive(false);
+    FocusScope& scope = panel.addComponent<FocusScope>();
+    scope.defaultButton = &right;
+    scope.backButton = &left;
+    int behindClicks = 0, rightClicks = 0, leftClicks = 0;
+    behind.onClick.addListener([&] { ++behindClicks; });
+    right.onClick.addListener([&] { ++rightClicks; });
+    left.onClick.addListener([&] { ++leftClicks; });
+    frame();
+
+    panel.setActive(true);
+    EXPECT_EQ(FocusScope::topmost(), &scope);
+    EXPECT_EQ(events.focused(), &right.gameObject()) << "the main button has the focus when the panel opens";
+    key(Key::Enter);
+    EXPECT_EQ(rightClicks, 1) << "Enter takes the main action, ring or none";
+
+    std::vector<GameObject*> stops;
+    for (int i = 0; i < 4; ++i) {
+        key(Key::Tab);
+        stops.push_back(events.focused());
+    }
+    EXPECT_EQ(std::count(stops.begin(), stops.end(), &behind.gameObject()), 0) << "Tab stays inside the panel";
+
+    events.setFocus(&left.gameObject());
+    key(Key::Right);
+    EXPECT_EQ(events.focused(), &right.gameObject());
+    key(Key::Right);
+    EXPECT_EQ(events.focused(), &right.gameObject()) << "at the edge the ring stays";
+    events.setFocus(&left.gameObject());
+    key(Key::Up);
+    EXPECT_EQ(events.focused(), &up.gameObject());
+
+    events.setFocus(&behind.gameObject());
+    key(Key::Enter);
+    EXPECT_EQ(behindClicks, 0) << "a button behind the panel is not pressed";
+
+    EXPECT_TRUE(scope.back());
+    EXPECT_EQ(leftClicks, 1);
+    panel.setActive(false);
+    EXPECT_EQ(FocusScope::topmost(), nullptr);
+}
+
+TEST_F(EventSystemTest, ArrowsMoveTheRingOnMenusButNotWhereTheScreenTakesThem) {
+    EventSystem& events = eventSystem();
+    GameObject& root = canvas("Menu");
+    Button& a = imageBox(root, "A", {100, 800, 200, 100}).gameObject().addComponent<Button>();
+    Button& b = imageBox(root, "B", {100, 500, 200, 100}).gameObject().addComponent<Button>();
+    Button& aside = imageBox(root, "Aside", {700, 560, 200, 100}).gameObject().addComponent<Button>();
+    (void)aside;
+    frame();
+    key(Key::Down);
+    EXPECT_EQ(events.focused(), &a.gameObject()) << "the first arrow shows the ring on the first button";
+    key(Key::Down);
+    EXPECT_EQ(events.focused(), &b.gameObject()) << "straight down wins over a nearer button to the side";
+
+    root.getComponent<Canvas>()->arrowNavigation = false;
+    key(Key::Up);
+    EXPECT_EQ(events.focused(), &b.gameObject());
 }

@@ -77,12 +77,15 @@ void LanguageManager::awake() {
     }
 }
 
-void LanguageManager::BuildTagTable() {
-    languageTags = {
+const std::map<std::string, std::string>& LanguageManager::TagTable() {
+    static const std::map<std::string, std::string> tags = {
         {"English", ""},    {"German", "_de"},     {"French", "_fr"},
         {"Spanish", "_es"}, {"Portuguese", "_pt"}, {"Italian", "_it"},
     };
+    return tags;
 }
+
+void LanguageManager::BuildTagTable() { languageTags = TagTable(); }
 
 const std::string& LanguageManager::Get(const std::string& key) const {
     auto it = fields.find(key);

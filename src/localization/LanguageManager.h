@@ -90,6 +90,10 @@ public:
     // before it stay).
     void LoadLanguage();
 
+    // Language name to resource tag, the same for every manager; the tools
+    // read the tables of a language through it.
+    static const std::map<std::string, std::string>& TagTable();
+
     // The preference store's "Language", for the language screen.
     static void StoreLanguage(const std::string& name);
 

@@ -143,12 +143,11 @@ void PlayControl::LoadLevel(bool reload, bool LoadCurrentLevel) {
     SetText(levelText, std::to_string(level.id));
     for (std::size_t i = 0; i < level.CurrentState.size(); ++i) {
         engine::SpritePtr sprite = getSpriteByString(level.CurrentState[i]);
-        std::string text = getCleanName(level.CurrentState[i]);
-        if (!sprite) Log::warning("sprite not found:" + text);
+        if (!sprite) Log::warning("sprite not found:" + getCleanName(level.CurrentState[i]));
         UICard* card = cardsList.at(i).get();
         if (!card) continue;
-        card->setSprite(card->picture, sprite);
-        card->setCardText(text);
+        card->setCardText(cardText(level.CurrentState[i], sprite != nullptr));
+        card->setSprite(card->picture, std::move(sprite));
     }
     setHeaders();
     UpdateViewModel(true);
@@ -282,6 +281,12 @@ engine::SpritePtr PlayControl::getSpriteByString(const std::string& ImageName) c
 }
 
 std::string PlayControl::getCleanName(const std::string& ImageName) { return Trim(replaceAll(ImageName, ".png", "")); }
+
+std::string PlayControl::cardText(const std::string& ImageName, bool hasPicture) {
+    static const std::unordered_map<std::string, std::string> none;
+    return cardWord(getCleanName(ImageName), hasPicture,
+                    LanguageManager::instance ? LanguageManager::instance->fields : none);
+}
 
 void PlayControl::HandleDrag() {
     // A locked card cannot be dragged: the drag is cancelled on its first frame.
@@ -538,8 +543,9 @@ void PlayControl::UI_HintsActivate() {
 
 void PlayControl::ShowHintCard(const Ref<UICard>& card, const std::string& name) {
     if (!card) return;
-    card->setCardText(getCleanName(name));
-    card->setSprite(card->picture, getSpriteByString(name));
+    engine::SpritePtr sprite = getSpriteByString(name);
+    card->setCardText(cardText(name, sprite != nullptr));
+    card->setSprite(card->picture, std::move(sprite));
     card->setCardMode(cardsMode);
 }
 

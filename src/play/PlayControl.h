@@ -113,6 +113,8 @@ public:
     void LoadAllLevels();
     engine::SpritePtr getSpriteByString(const std::string& ImageName) const;
     static std::string getCleanName(const std::string& ImageName);
+    // What a card shows as its word, by cardWord() over the current table.
+    static std::string cardText(const std::string& ImageName, bool hasPicture);
 
     // Dragging and swapping.
     void HandleDrag();

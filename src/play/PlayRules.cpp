@@ -48,3 +48,10 @@ std::string replaceAll(std::string text, const std::string& token, const std::st
         text.replace(at, token.size(), value);
     return text;
 }
+
+std::string cardWord(const std::string& cleanName, bool hasPicture,
+                     const std::unordered_map<std::string, std::string>& table) {
+    if (hasPicture) return cleanName;
+    auto it = table.find(cleanName);
+    return it == table.end() ? cleanName : it->second;
+}

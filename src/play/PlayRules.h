@@ -1,5 +1,6 @@
 // The board's plain rules that do not need the scene: when a column header
-// shows, how far a win unlocks a pack, and which message a win earns.
+// shows, how far a win unlocks a pack, which message a win earns, and what
+// word a card shows.
 //
 // The three main packs are known by their place in the sorted pack list and
 // finish at fixed level positions (79, 89, 99), whatever their files say.
@@ -10,6 +11,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "puzzle/Difficulty.h"
 
@@ -29,6 +31,13 @@ inline constexpr std::array<MainPack, 3> kMainPacks{{
 
 // The main pack at that position of the pack list, or none.
 std::optional<MainPack> mainPackAt(int packPosition);
+
+// The word a card shows, from its clean name: a word card reads its text in
+// the player's translation table, which holds it under the card's name; a
+// picture card, or a word the table lacks, reads the name itself. A picture
+// card's name may equal a label's key, so only word cards are looked up.
+std::string cardWord(const std::string& cleanName, bool hasPicture,
+                     const std::unordered_map<std::string, std::string>& table);
 
 // Medium and hard boards hide a header until its column is solved; a medium
 // board shows the "other" column's header from the start.

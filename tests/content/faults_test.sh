@@ -18,19 +18,32 @@ easy=$assets/Levels/easy.json
 row1=$(grep -m1 '"row1":' "$easy")
 row2=$(grep -m1 '"row2":' "$easy")
 card=$(sed -E 's/^[^[]*\["([^"]*)".*/\1/' <<<"$row1")
+card2=$(sed -E 's/^[^[]*\["([^"]*)".*/\1/' <<<"$row2")
 header1=$(sed -E 's/.*, "([^"]*)"\],?$/\1/' <<<"$row1")
 header2=$(sed -E 's/.*, "([^"]*)"\],?$/\1/' <<<"$row2")
 [ -n "$card" ] && [ -n "$header1" ] && [ -n "$header2" ] || fail "cannot read the first level of $easy"
+# The first word card the packs deal.
+# (Into a file first: grep stopping early must not break the tool's pipe.)
+"$tool" content cards --lang English "$assets" >"$scratch/cards.json"
+word=$(grep -m1 '"picture":false' "$scratch/cards.json" | sed -E 's/.*"name":"([^"]*)".*/\1/')
+[ -n "$word" ] || fail "content cards lists no word card"
 
-# The bank makes the first card of row1 a member of row2's category as well.
+# The bank makes the first card of row1 a member of row2's category as well,
+# and the first card of row2 one of row1's: the two may swap.
 card_in_two_groups() {
   sed -i -E "/\"key\": \"$header2\"/,/\"members\": \[/ s/\"members\": \[/\"members\": [\"$card\", /" \
+    "$1/source/categories.json"
+  sed -i -E "/\"key\": \"$header1\"/,/\"members\": \[/ s/\"members\": \[/\"members\": [\"$card2\", /" \
     "$1/source/categories.json"
 }
 # The French table loses the header of row1; every table loses a label of the pause screen.
 missing_translation() {
   sed -i "/^$header1=/d" "$1/Languages/values_fr.txt"
   sed -i "/^pause_title=/d" "$1"/Languages/values*.txt "$1/Languages/values/values.txt"
+}
+# The Italian table loses the text of a word card.
+missing_card_text() {
+  sed -i "/^$word=/d" "$1/Languages/values_it.txt"
 }
 # Row2 of the first level loses its first card.
 group_of_three() {
@@ -44,9 +57,10 @@ pack_of_79() {
 
 # name | planting function | a line the check must print
 cases=(
-  "card in two groups|card_in_two_groups|Levels/easy.json level 1: \"$card\" of \"$header1\" also fits \"$header2\""
+  "two cards that can swap|card_in_two_groups|Levels/easy.json level 1: the cards split into the groups in more than one way (\""
   "missing header translation|missing_translation|Languages/values_fr.txt: no key \"$header1\" (header of Levels/easy.json level 1 row1)"
   "missing label translation|missing_translation|Languages/values_de.txt: no key \"pause_title\" (label FullGameStd "
+  "word card without a text|missing_card_text|Languages/values_it.txt: no key \"$word\" (word card of Levels/"
   "group of three cards|group_of_three|Levels/easy.json level 1 row2: 3 cards instead of 4 (\"columns\")"
   "pack of 79 levels|pack_of_79|Levels/easy.json (position 0, the EASY pack of 80 levels): holds 79 levels"
   "pack of 79 levels|pack_of_79|Levels/easy.json (position 0, the EASY pack of 80 levels): \"no_levels\" is 79 instead of 80"

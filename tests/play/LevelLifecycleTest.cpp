@@ -64,8 +64,12 @@ TEST(LevelLifecycle, LoadingIsRefusedWithoutSomethingToLoad) {
     }
 }
 
-TEST(LevelLifecycle, CardsShowTheirPictureOrTheirCleanedName) {
+TEST(LevelLifecycle, CardsShowTheirPictureOrTheirWordInThePlayersLanguage) {
     BoardOptions options;
+    // A word card's text is kept under its name; a picture card's name that
+    // happens to be a key shows the picture and its own name.
+    options.translations["a3"] = "drei";
+    options.translations["pear"] = "Birne";
     LevelPack pack = makePack(0, "Easy", Difficulty::easy, 1);
     pack.levels[0] = makeLevel(1, Difficulty::easy, kHeaders,
                                {{"apple.png ", " pear", "fig.png.png", "a3"}, group('b'), group('c'), group('d')});
@@ -81,7 +85,7 @@ TEST(LevelLifecycle, CardsShowTheirPictureOrTheirCleanedName) {
         const std::string& name = level.CurrentState[i];
         std::string clean = PlayControl::getCleanName(name);
         SCOPED_TRACE(name);
-        EXPECT_EQ(card.cardText->text, clean);
+        EXPECT_EQ(card.cardText->text, clean == "a3" ? "drei" : clean);
         bool picture = clean == "apple" || clean == "pear";
         EXPECT_EQ(card.picture->enabled(), picture);
         EXPECT_EQ(card.cardText->enabled(), !picture);

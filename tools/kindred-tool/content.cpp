@@ -2,9 +2,14 @@
 // the game relies on but never checks while it plays. The pack files and the
 // shape of every level, the fairness of every level by the category bank
 // (source/ in the assets, the bank the packs are generated from), the
-// translation tables against every key the code and the screens ask for, and
-// the picture atlas against the picture cards. Prints a short report; exit 1
-// with one line per fault, naming the file, the level and the group.
+// translation tables against every key the code and the screens ask for (a
+// word card's text among them), and the picture atlas against the picture
+// cards. Prints a short report; exit 1 with one line per fault, naming the
+// file, the level and the group.
+//
+// kindred-tool content cards --lang NAME [ASSETS]: every card the packs deal,
+// once, in the order the packs first deal it, as a JSON array of
+// {"name", "picture", "text"}: what a player of that language sees.
 //
 // The keys the screens ask for come from the game's own scenes, built
 // headless over the assets being checked: a label added to a screen is
@@ -21,6 +26,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "Command.h"
 #include "levels/LevelsLoader.h"
@@ -51,7 +58,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kUsage =
-    "  content check [ASSETS]  every rule the game's content must keep (default: the assets beside the tool)";
+    "  content check [ASSETS]  every rule the game's content must keep (default: the assets beside the tool)\n"
+    "  content cards --lang NAME [ASSETS]  every card the packs deal, with the text a player of NAME sees";
 
 constexpr const char* kBankFolder = "source";
 constexpr const char* kAtlasIndex = "Atlases/ImgBasePack";
@@ -280,6 +288,8 @@ struct GameStats {
     std::set<std::string> categories;
     // Translation key -> what asks for it, for naming a missing one.
     std::map<std::string, std::string> headerKeys;
+    // The cards without a picture: each table must hold their texts.
+    std::map<std::string, std::string> wordCards;
 };
 
 void checkPackList(const std::vector<ShippedPack>& packs, Faults& faults) {
@@ -460,10 +470,12 @@ GameStats checkLevels(const std::vector<ShippedPack>& packs, const Bank* bank, c
                         ++pack.pictures;
                         continue;
                     }
-                    if (!bank) continue;
-                    auto id = bank->cardByName.find(name);
-                    if (id != bank->cardByName.end() && bank->bank.isPicture(id->second) &&
-                        missingPictures.insert(name).second)
+                    const auto id = bank ? bank->cardByName.find(name) : std::map<std::string, int>::const_iterator();
+                    if (!bank || id == bank->cardByName.end() || !bank->bank.isPicture(id->second)) {
+                        stats.wordCards.emplace(name, "word card of " + where + " " + groupName(g));
+                        continue;
+                    }
+                    if (missingPictures.insert(name).second)
                         faults.push_back(where + " " + groupName(g) + ": the picture card " + quoted(name) +
                                          " is not in " + kAtlasIndex + ".json");
                 }
@@ -487,8 +499,10 @@ struct TableStats {
 // languages' and the fallback.
 std::vector<TableStats> checkTables(const std::string& root, const SceneKeys& scene,
                                     const std::map<std::string, std::string>& headerKeys,
+                                    const std::map<std::string, std::string>& wordCards,
                                     const std::vector<ShippedPack>& packs, Faults& faults) {
     std::map<std::string, std::string> asked = headerKeys;
+    asked.insert(wordCards.begin(), wordCards.end());
     for (const auto& [key, object] : scene.labels) asked.emplace(key, "label " + object);
     for (const ShippedPack& p : packs) asked.emplace(lowerAscii(p.pack.name), "name of the pack " + p.file);
     for (const std::string& key : scene.difficultyKeys) asked.emplace(key, "difficulty caption of the pack screen");
@@ -622,7 +636,7 @@ int checkContent(const std::string& root) {
     const GameStats stats = checkLevels(packs, bank ? &*bank : nullptr, atlas ? &*atlas : nullptr, faults);
     const std::optional<SceneKeys> scene = readSceneKeys(root, faults);
     std::vector<TableStats> tables;
-    if (scene) tables = checkTables(root, *scene, stats.headerKeys, packs, faults);
+    if (scene) tables = checkTables(root, *scene, stats.headerKeys, stats.wordCards, packs, faults);
 
     printReport(root, packs, stats, bank ? &*bank : nullptr, atlas ? &*atlas : nullptr, tables,
                 scene ? &*scene : nullptr);
@@ -636,13 +650,50 @@ int checkContent(const std::string& root) {
     return 1;
 }
 
-int contentCommand(const std::vector<std::string>& args) {
-    if (args.empty() || args[0] != "check" || args.size() > 2) {
-        std::fprintf(stderr, "usage:\n%s\n", kUsage);
+int listCards(const std::string& language, const std::string& root) {
+    auto tag = LanguageManager::TagTable().find(language);
+    if (tag == LanguageManager::TagTable().end()) {
+        std::fprintf(stderr, "content cards: %s is none of the game's languages\n", language.c_str());
         return 2;
     }
-    const std::string root = args.size() == 2 ? args[1] : engine::resolvePaths({}).assetsRoot;
-    return checkContent(root);
+    Faults faults;
+    const std::vector<ShippedPack> packs = readPacks(root, faults);
+    const std::optional<std::set<std::string>> atlas = readAtlas(root, faults);
+    const std::string resource = LanguageManager::kResourcePrefix + tag->second;
+    const std::optional<std::string> text = engine::Resources(root).loadText(resource);
+    if (!text) faults.push_back(resource + ".txt: missing");
+    if (!faults.empty()) {
+        for (const std::string& fault : faults) std::fprintf(stderr, "content cards: %s\n", fault.c_str());
+        return 1;
+    }
+    // A table cut short by a repeated key still answers the keys before it, as in the game.
+    const TranslationFile table = TranslationFile::Parse(*text);
+    std::set<std::string> listed;
+    std::string out = "[";
+    for (const ShippedPack& p : packs)
+        for (const Level& level : p.pack.levels)
+            for (const Column& group : level.solutionColumns)
+                for (const std::string& card : group.list) {
+                    const std::string name = cleanCardName(card);
+                    if (!listed.insert(name).second) continue;
+                    const bool picture = atlas->count(name) != 0;
+                    nlohmann::json entry = {
+                        {"name", name}, {"picture", picture}, {"text", cardWord(name, picture, table.fields)}};
+                    out += (listed.size() == 1 ? "\n  " : ",\n  ") + entry.dump();
+                }
+    out += listed.empty() ? "]\n" : "\n]\n";
+    std::fputs(out.c_str(), stdout);
+    return 0;
+}
+
+int contentCommand(const std::vector<std::string>& args) {
+    const std::string defaultRoot = engine::resolvePaths({}).assetsRoot;
+    if (!args.empty() && args[0] == "check" && args.size() <= 2)
+        return checkContent(args.size() == 2 ? args[1] : defaultRoot);
+    if (args.size() >= 3 && args.size() <= 4 && args[0] == "cards" && args[1] == "--lang")
+        return listCards(args[2], args.size() == 4 ? args[3] : defaultRoot);
+    std::fprintf(stderr, "usage:\n%s\n", kUsage);
+    return 2;
 }
 
 }  // namespace

@@ -226,6 +226,39 @@ CategoryBank CategoryBank::load(const fs::path& sourceDir) {
             if (!keys.count(key)) faults.push_back(file + ": \"" + key + "\" is no category of the bank");
     }
 
+    // A word card shows its text, so every language needs one; two word cards
+    // reading alike in one language could not be told apart on a board.
+    for (std::size_t lang = 0; lang < kLanguages.size(); ++lang) {
+        const std::string file = std::string("cards/") + kLanguages[lang] + ".txt";
+        const auto table = TranslationFile::Parse(readText(sourceDir / file));
+        if (!table.ok()) {
+            faults.push_back(file + ": " + table.error->message);
+            continue;
+        }
+        std::map<std::string, std::string> texts;
+        for (std::size_t card = 0; card < bank.cards_.size(); ++card) {
+            if (bank.picture_[card]) continue;
+            const std::string& name = bank.cards_[card];
+            auto it = table.fields.find(name);
+            if (it == table.fields.end() || it->second.empty()) {
+                faults.push_back(file + ": no text for the word card \"" + name + "\"");
+                continue;
+            }
+            auto [prev, added] = texts.emplace(lower(it->second), name);
+            if (!added)
+                faults.push_back(file + ": the word cards \"" + prev->second + "\" and \"" + name + "\" both read \"" +
+                                 it->second + "\"");
+            bank.cardTexts_[lang][name] = it->second;
+        }
+        for (const auto& [name, text] : table.fields) {
+            auto id = std::find(bank.cards_.begin(), bank.cards_.end(), name);
+            if (id == bank.cards_.end() || bank.picture_[id - bank.cards_.begin()])
+                faults.push_back(file + ": \"" + name + "\" is no word card of the bank");
+            else if (keys.count(name))
+                faults.push_back(file + ": \"" + name + "\" is also a category key, and the two share one table");
+        }
+    }
+
     if (!faults.empty()) {
         std::string all = "the category bank is not usable:";
         for (const auto& f : faults) all += "\n  " + f;

@@ -1,11 +1,13 @@
 // The category bank as the pack generator sees it: the picture cards of
 // assets/source/sprites.txt, the categories of assets/source/categories.json
-// and their column headers in assets/source/headers/<Language>.txt.
+// their column headers in assets/source/headers/<Language>.txt and the texts
+// of the word cards in assets/source/cards/<Language>.txt.
 //
 // Loading refuses a bank that the game could not play fairly: it throws
 // std::runtime_error listing every fault (a category with fewer than six
 // members, a card both member and avoided, a header key missing from one
-// language, two categories with the same header text in one language, ...).
+// language, two categories with the same header text in one language, a word
+// card without a text in one language, ...).
 // Cards are numbered; a card is a picture card when sprites.txt names it.
 #pragma once
 
@@ -43,6 +45,8 @@ public:
     const std::string& header(int category, std::size_t language) const {
         return headers_[language].at(categories_[category].key);
     }
+    // What a word card reads in the language; a picture card has no text.
+    const std::string& cardText(int card, std::size_t language) const { return cardTexts_[language].at(cards_[card]); }
     // Categories sharing a family tag.
     bool sameFamily(int a, int b) const;
     // Cards of one category that the other must not be shown beside, both ways.
@@ -58,4 +62,5 @@ private:
     std::vector<std::vector<unsigned char>> relation_;
     std::vector<std::vector<int>> overlap_;
     std::array<std::map<std::string, std::string>, kLanguages.size()> headers_;
+    std::array<std::map<std::string, std::string>, kLanguages.size()> cardTexts_;
 };

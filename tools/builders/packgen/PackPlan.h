@@ -12,7 +12,7 @@ enum class PackStyle {
     Medium,  // near neighbours, some odd-ones-out columns
     Hard,    // categories that look alike
     Winter,  // winter categories only, medium rules
-    Extra,   // the subtlest categories and the word play
+    Extra,   // the subtlest categories
 };
 
 struct PackSpec {

@@ -51,8 +51,9 @@ std::vector<std::string> fairnessFaults(const CategoryBank& bank, const std::vec
             const std::string& name = bank.cards()[c];
             if (g.category >= 0 && !bank.belongs(c, g.category))
                 faults.push_back("\"" + name + "\" is no member of \"" + key + "\"");
+            // The odd ones out are found by elimination: none may fit a category of the level.
             for (const auto& other : groups)
-                if (&other != &g && other.category >= 0 && bank.near(c, other.category))
+                if (g.category < 0 && other.category >= 0 && bank.near(c, other.category))
                     faults.push_back("\"" + name + "\" of \"" + key + "\" also fits \"" +
                                      categoryKey(bank, other.category) + "\"");
         }
@@ -71,7 +72,61 @@ std::vector<std::string> fairnessFaults(const CategoryBank& bank, const std::vec
             }
         }
     }
+    if (faults.empty()) {
+        const auto split = levelSplits(bank, groups);
+        if (split.splits.size() > 1) {
+            const CardSplit& alternative = split.splits[0] == split.intended ? split.splits[1] : split.splits[0];
+            std::string moves;
+            for (std::size_t i = 0; i < alternative.size(); ++i)
+                if (alternative[i] != split.intended[i])
+                    moves += std::string(moves.empty() ? "" : ", ") + "\"" + bank.cards()[split.cards[i]] + "\" to \"" +
+                             categoryKey(bank, groups[alternative[i]].category) + "\"";
+            faults.push_back("the cards split into the groups in more than one way (" + moves + ")");
+        } else if (split.splits.size() != 1 || split.splits[0] != split.intended) {
+            faults.push_back("the cards do not split into the groups");
+        }
+    }
     return faults;
+}
+
+LevelSplits levelSplits(const CategoryBank& bank, const std::vector<CardGroup>& groups) {
+    // A card fits a category the bank lists it in or avoids it by (a player
+    // may put it there), and the odd ones out when it fits no category of the level.
+    LevelSplits out;
+    std::vector<int> sizes;
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        sizes.push_back(static_cast<int>(groups[g].cards.size()));
+        for (int c : groups[g].cards) {
+            out.cards.push_back(c);
+            out.intended.push_back(static_cast<int>(g));
+        }
+    }
+    std::vector<std::uint32_t> fits;
+    for (int c : out.cards) {
+        std::uint32_t bits = 0, other = 0;
+        for (std::size_t g = 0; g < groups.size(); ++g) {
+            if (groups[g].category < 0)
+                other |= std::uint32_t{1} << g;
+            else if (bank.near(c, groups[g].category))
+                bits |= std::uint32_t{1} << g;
+        }
+        fits.push_back(bits ? bits : other);
+    }
+    out.splits = cardSplits(fits, sizes, 2);
+    return out;
+}
+
+int decoyCount(const CategoryBank& bank, const std::vector<CardGroup>& groups) {
+    int decoys = 0;
+    for (const auto& g : groups)
+        for (int c : g.cards) {
+            bool twice = false;
+            for (const auto& other : groups)
+                twice = twice || (&other != &g && g.category >= 0 && other.category >= 0 &&
+                                  bank.belongs(c, g.category) && bank.belongs(c, other.category));
+            decoys += twice ? 1 : 0;
+        }
+    return decoys;
 }
 
 std::vector<std::string> levelFaults(const CategoryBank& bank, const PuzzleLevel& level) {

@@ -2,9 +2,11 @@
 // The generator writes nothing unless every one of them holds:
 //
 // - a level is four groups of four cards, sixteen different names;
-// - a group with a category holds four of its members, and no card of the
-//   level is a member of, or avoided by, any other category of the level, so
-//   the level has exactly one solution;
+// - a group with a category holds four of its members;
+// - the level's sixteen cards split into its groups in exactly one way, a card
+//   fitting a category the bank lists it in or avoids it by, and the "other"
+//   group when it fits none of the level's categories (the exact-cover rule:
+//   a card may fit two groups, a decoy, when the others leave it one place);
 // - an "other" group holds four cards of the bank (members of some category)
 //   that no category of the level claims or avoids and that do not share a
 //   category of the bank among three of them;
@@ -20,6 +22,7 @@
 
 #include "CategoryBank.h"
 #include "PackPlan.h"
+#include "puzzle/ExactCover.h"
 
 struct Group {
     int category = -1;  // -1: the "other" group
@@ -41,6 +44,18 @@ struct CardGroup {
 // list above that is about one level, except its shape.
 std::vector<std::string> fairnessFaults(const CategoryBank& bank, const std::vector<CardGroup>& groups);
 std::vector<std::string> levelFaults(const CategoryBank& bank, const PuzzleLevel& level);
+
+// The level's cards in group order, the split the level means, and the first
+// two splits the exact-cover rule finds.
+struct LevelSplits {
+    std::vector<int> cards;
+    CardSplit intended;
+    std::vector<CardSplit> splits;
+};
+LevelSplits levelSplits(const CategoryBank& bank, const std::vector<CardGroup>& groups);
+// Cards the bank lists as members of their own category and of another
+// category of the level: the decoys a player must reason past.
+int decoyCount(const CategoryBank& bank, const std::vector<CardGroup>& groups);
 std::vector<std::string> packFaults(const CategoryBank& bank, const PackSpec& packDef,
                                     const std::vector<PuzzleLevel>& levels);
 // Faults across all packs, in the order of gamePacks().

@@ -22,4 +22,14 @@ void MusicPlayer::start() {
     manager->PlayBackgroundMusic(menu, engine::Vec3{});
 }
 
+void MusicPlayer::SwitchTo(int track) {
+    SoundManager* sound = SoundManager::Instance();
+    if (!sound) return;
+    if (sound->BackgroundMusic) sound->BackgroundMusic->stop();
+    MusicPlayer* player = Instance.get();
+    if (!player || track < 0 || static_cast<int>(player->sounds.size()) <= track) return;
+    if (const SoundPtr& chosen = player->sounds[static_cast<std::size_t>(track)])
+        sound->PlayBackgroundMusic(chosen->clip, engine::Vec3{});
+}
+
 }  // namespace Varnox::Utils

@@ -25,6 +25,11 @@ public:
     void awake() override;
     // Plays the menu track through the sound manager.
     void start() override;
+
+    // Stops the background music and starts `track` of the live player in
+    // its place; without a sound manager nothing happens, without the track
+    // the music only stops.
+    static void SwitchTo(int track);
 };
 
 }  // namespace Varnox::Utils

@@ -152,3 +152,15 @@ void LanguageManager::FillFromFallback(const std::string& path) {
 }
 
 void LanguageManager::StoreLanguage(const std::string& name) { sources().writePreference(kLanguageKey, name); }
+
+const std::string& Translate(const std::string& key) {
+    LanguageManager* language = LanguageManager::instance.get();
+    if (!language) throw std::runtime_error("no language manager to translate \"" + key + "\"");
+    return language->Get(key);
+}
+
+std::string LowerCased(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}

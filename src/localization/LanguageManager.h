@@ -101,3 +101,10 @@ private:
     void BuildTagTable();
     void FillFromFallback(const std::string& path);
 };
+
+// The text of `key` in the live manager's table. Throws std::runtime_error
+// when the key is missing or there is no manager.
+const std::string& Translate(const std::string& key);
+// `text` with its ASCII capitals lowered: pack names and captions are written
+// capitalised, their keys are not.
+std::string LowerCased(std::string text);

@@ -4,7 +4,6 @@
 
 #include "audio/GameSounds.h"
 #include "audio/MusicPlayer.h"
-#include "audio/SoundManager.h"
 #include "images/AsyncPreloaderHackfix.h"
 #include "levels/LevelsLoader.h"
 #include "localization/LanguageManager.h"
@@ -31,31 +30,11 @@ ViewsControl* Views() {
     return control ? control->viewsControl.get() : nullptr;
 }
 
-const std::string& Translate(const std::string& key) {
-    LanguageManager* language = LanguageManager::instance.get();
-    if (!language) throw std::runtime_error("no language manager to translate \"" + key + "\"");
-    return language->Get(key);
-}
-
-const std::string& TranslateLowerCased(const std::string& name) {
-    std::string key = name;
-    for (char& c : key)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return Translate(key);
-}
+const std::string& TranslateLowerCased(const std::string& name) { return ::Translate(LowerCased(name)); }
 
 void PlayTapSound() { Varnox::Utils::GameSounds::Play(Varnox::Utils::GameSounds::Tap); }
 
-void StartBoardMusic() {
-    using namespace Varnox::Utils;
-    SoundManager* sound = SoundManager::Instance();
-    if (!sound) return;
-    if (sound->BackgroundMusic) sound->BackgroundMusic->stop();
-    MusicPlayer* player = MusicPlayer::Instance.get();
-    if (!player || player->sounds.size() <= MusicPlayer::kBoardTrack) return;
-    const SoundPtr& track = player->sounds[MusicPlayer::kBoardTrack];
-    if (track) sound->PlayBackgroundMusic(track->clip, engine::Vec3{0, 0, 0});
-}
+void StartBoardMusic() { Varnox::Utils::MusicPlayer::SwitchTo(Varnox::Utils::MusicPlayer::kBoardTrack); }
 
 engine::GameObject* LoadingScreen() {
     AsyncPreloaderHackfix* preloader = AsyncPreloaderHackfix::instance.get();

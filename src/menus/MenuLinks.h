@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "localization/LanguageManager.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "puzzle/LevelPack.h"
@@ -25,9 +26,7 @@ std::vector<LevelPack>* LoadedPacks();
 // The screen switcher, or null.
 ViewsControl* Views();
 
-// The text of `key` in the current language. Throws std::runtime_error when
-// the key is missing or there is no language manager.
-const std::string& Translate(const std::string& key);
+using ::Translate;
 // Translate() of `name` with its ASCII capitals lowered: pack names and
 // captions are written capitalised, their keys are not.
 const std::string& TranslateLowerCased(const std::string& name);

@@ -7,10 +7,6 @@
 #include <regex>
 #include <stdexcept>
 
-#include "audio/GameSounds.h"
-#include "audio/MusicPlayer.h"
-#include "audio/SoundManager.h"
-#include "data/PlayerData.h"
 #include "images/AsyncPreloaderHackfix.h"
 #include "images/ImageManager.h"
 #include "levels/LevelsLoader.h"
@@ -21,12 +17,14 @@
 #include "platform/store/Storage.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "play/BoardHints.h"
+#include "play/BoardNavigation.h"
+#include "data/PlayerData.h"
 #include "play/PlayRules.h"
+#include "social/UIReview.h"
 #include "puzzle/Level.h"
 #include "shell/GameControl.h"
 #include "shell/ViewsControl.h"
-#include "social/UIReview.h"
-#include "widgets/DragUIPassive.h"
 #include "widgets/UICard.h"
 #include "widgets/UIColHeader.h"
 #include "widgets/UIColumnComplete.h"
@@ -37,19 +35,12 @@
 using engine::Log;
 using engine::Ref;
 using engine::Routine;
-using Varnox::Utils::GameSounds;
 
 engine::Ref<PlayControl> PlayControl::instance;
 
 namespace {
 
-constexpr const char* kHintsKey = "hintsNo";
 constexpr const char* kOtherHeader = "other";
-
-const std::string& Translate(const std::string& key) {
-    if (!LanguageManager::instance) throw std::logic_error("no language manager to translate \"" + key + "\"");
-    return LanguageManager::instance->Get(key);
-}
 
 std::string Trim(const std::string& s) {
     const char* space = " \t\n\r\f\v";
@@ -62,31 +53,12 @@ bool Contains(const std::vector<Ref<UICard>>& list, const Ref<UICard>& card) {
     return std::find(list.begin(), list.end(), card) != list.end();
 }
 
-int IndexOf(const std::vector<Ref<UICard>>& list, const Ref<UICard>& card) {
-    auto it = std::find(list.begin(), list.end(), card);
-    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
-}
-
 void Show(const Ref<engine::Button>& button, bool visible) {
     if (button) button->gameObject().setActive(visible);
 }
 
 void SetText(const Ref<engine::Text>& label, const std::string& text) {
     if (label) label->text = text;
-}
-
-// The three main packs' completion flags, by pack position.
-constexpr std::array<bool GameControl::*, 3> kMainPackFlags{
-    &GameControl::FinishedEasyPack, &GameControl::FinishedMediumPack, &GameControl::FinishedHardPack};
-
-// What a further pack is called in the pack message: its name as the pack
-// screen shows it when the translation table knows it.
-std::string PackWord(const LevelPack& pack) {
-    std::string key = pack.name;
-    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (LanguageManager::instance && LanguageManager::instance->fields.count(key))
-        return LanguageManager::instance->Get(key);
-    return pack.name;
 }
 
 }  // namespace
@@ -162,7 +134,7 @@ void PlayControl::ResetUI() {
         if (victoryMenu) victoryMenu->setActive(false);
     };
     hidePanels();
-    SetText(hintsRemaining, std::to_string(engine::Prefs().getInt(kHintsKey)));
+    SetText(hintsRemaining, std::to_string(hints::Counter()));
     Show(btnSideNextLevel, false);
     for (const Ref<UIColumnComplete>& banner : ColumnComplete)
         if (banner) banner->SetEnabled(false);
@@ -289,89 +261,20 @@ std::string PlayControl::cardText(const std::string& ImageName, bool hasPicture)
 }
 
 void PlayControl::HandleDrag() {
-    // A locked card cannot be dragged: the drag is cancelled on its first frame.
-    if (lastDragged && lastSelected && Contains(cardsLocked, lastSelected)) ReleaseDrag();
-    if (!lastDragged) return;
-
-    if (lastDragged->dragUI && lastDragged->dragUI->bDrag) {
-        if (lastSelected) lastSelected->setActive(false);
-        lastDragged->setPicAndTextColor(colorUICardDragged);
-        showClosest(lastDragged);
-        return;
-    }
-
-    // Released: the target is the card highlighted in the drag's last frame.
-    if (lastClosest) lastClosest->setPicAndTextColor(colorUICardNormal);
-    lastDragged->gameObject().destroy();
-    if (lastSelected) lastSelected->setActive(true);
-    CardSwap(lastSelected, lastClosest);
+    if (dragging().HandleDrag(currentLevel)) UpdateViewModel(false);
 }
 
-void PlayControl::showClosest(const Ref<UICard>& card) {
-    if (lastClosest) lastClosest->setPicAndTextColor(colorUICardNormal);
-    lastClosest = getNearest(card);
-    if (lastClosest) lastClosest->setPicAndTextColor(colorUICardSwitch);
-}
+void PlayControl::showClosest(const Ref<UICard>& card) { dragging().showClosest(card); }
 
-Ref<UICard> PlayControl::getNearest(const Ref<UICard>& card) const {
-    if (!card) return nullptr;
-    engine::Vec2 from = card->gameObject().worldPosition().xy();
-    Ref<UICard> nearest;
-    float nearestDistance = std::numeric_limits<float>::max();
-    for (const Ref<UICard>& candidate : cardsMoveable) {
-        if (!candidate || candidate == lastSelected) continue;
-        float d = (candidate->gameObject().worldPosition().xy() - from).sqrMagnitude();
-        // Strictly nearer only: on a tie the earlier card in board order stays.
-        if (!nearest || d < nearestDistance) {
-            nearest = candidate;
-            nearestDistance = d;
-        }
-    }
-    return nearest;
-}
+Ref<UICard> PlayControl::getNearest(const Ref<UICard>& card) const { return CardDragSwap::nearest(*this, *this, card); }
 
 bool PlayControl::CardSwap(const Ref<UICard>& card1, const Ref<UICard>& card2) {
-    if (!card1 || !card2 || !currentLevel) return false;
-    int i = IndexOf(cardsList, card1);
-    int j = IndexOf(cardsList, card2);
-    // A card that is not on the board (a hint panel's card) has no place to swap.
-    if (i < 0 || j < 0) return false;
-
-    auto solvedColumns = [this] {
-        return std::count(currentLevel->CurrentSolved.begin(), currentLevel->CurrentSolved.end(), true);
-    };
-    auto solvedBefore = solvedColumns();
-    if (!currentLevel->PlaySwapPlaces(i, j)) return false;
-    GameSounds::Play(solvedColumns() > solvedBefore ? GameSounds::Solved : GameSounds::Swap);
-
-    // Each widget takes the other's place on screen; the name stays with the place.
-    engine::GameObject& a = card1->gameObject();
-    engine::GameObject& b = card2->gameObject();
-    std::string nameA = a.name(), nameB = b.name();
-    engine::GameObject* parentA = a.parent();
-    engine::GameObject* parentB = b.parent();
-    int indexA = a.siblingIndex(), indexB = b.siblingIndex();
-    a.setName(nameB);
-    a.setParent(parentB, false);
-    a.setSiblingIndex(indexB);
-    b.setName(nameA);
-    b.setParent(parentA, false);
-    b.setSiblingIndex(indexA);
-
-    cardsList[i] = card2;
-    cardsList[j] = card1;
+    if (!dragging().CardSwap(card1, card2, currentLevel)) return false;
     UpdateViewModel(false);
     return true;
 }
 
-void PlayControl::ReleaseDrag() {
-    if (lastClosest) lastClosest->setPicAndTextColor(colorUICardNormal);
-    if (lastDragged) lastDragged->gameObject().destroy();
-    if (lastSelected) lastSelected->setActive(true);
-    lastDragged = nullptr;
-    lastSelected = nullptr;
-    lastClosest = nullptr;
-}
+void PlayControl::ReleaseDrag() { dragging().ReleaseDrag(); }
 
 std::vector<Ref<UICard>> PlayControl::getLockedCards() const {
     std::vector<Ref<UICard>> locked;
@@ -390,13 +293,11 @@ std::vector<Ref<UICard>> PlayControl::getMovableCards(const std::vector<Ref<UICa
 std::vector<Ref<UICard>> PlayControl::getMovableCards() const { return getMovableCards(getLockedCards()); }
 
 void PlayControl::ReplaceCardReference(const Ref<UICard>& oldCard, const Ref<UICard>& newCard) {
-    std::replace(cardsList.begin(), cardsList.end(), oldCard, newCard);
+    dragging().ReplaceCardReference(oldCard, newCard);
 }
 
 void PlayControl::ReplaceCardReferenceInAll(const Ref<UICard>& oldCard, const Ref<UICard>& newCard) {
-    ReplaceCardReference(oldCard, newCard);
-    std::replace(cardsMoveable.begin(), cardsMoveable.end(), oldCard, newCard);
-    std::replace(cardsLocked.begin(), cardsLocked.end(), oldCard, newCard);
+    dragging().ReplaceCardReferenceInAll(oldCard, newCard);
 }
 
 void PlayControl::UI_ReloadLevel() {
@@ -421,8 +322,8 @@ Routine PlayControl::ReloadCooldownRoutine() {
 void PlayControl::Victory() {
     Win win;
     if (GameControl::me && GameControl::me->viewsControl) {
-        win.packnum = GameControl::me->viewsControl->packnum;
-        win.levelnum = GameControl::me->viewsControl->levelnum;
+        win.place.packnum = GameControl::me->viewsControl->packnum;
+        win.place.levelnum = GameControl::me->viewsControl->levelnum;
     }
     win.boardLoad = boardLoads_;
     win.serial = ++winSerial_;
@@ -443,56 +344,17 @@ Routine PlayControl::VictoryRoutine(int serial) {
 void PlayControl::RecordWin(const Win& win) {
     GameControl* game = GameControl::me.get();
     if (!game || !game->levelsLoader) return;
-    LevelPack& pack = game->levelsLoader->LevelPacks.at(win.packnum);
-    int L = win.levelnum;
-    pack.no_levelsUnlocked = unlockedAfterWin(pack.no_levels, pack.no_levelsUnlocked, L);
-
-    bool updated = game->playerData && game->playerData->UpdatePlayerData();
-    bool written = game->playerData && game->playerData->WritePlayerData();
-    Log::info(updated && written ? "true" : "false");
-
-    std::array<bool, 3> finished{};
-    for (std::size_t p = 0; p < kMainPackFlags.size(); ++p) finished[p] = game->*kMainPackFlags[p];
-    WinKind kind = winKind(win.packnum, L, pack.no_levels, finished);
-    std::optional<MainPack> main = mainPackAt(win.packnum);
-    if (kind != WinKind::level && main) {
-        game->*kMainPackFlags[main->position] = true;
-        engine::Prefs().setInt(main->preferenceKey, 1);
-    }
-    if (reviewMenu) reviewMenu->OnLevelWon();
-
+    WinKind kind = ::RecordWin(win.place, *game, reviewMenu.get());
     // The board has moved on (reloaded, next level, left): the win counts, the panel would mislead.
     if (win.boardLoad != boardLoads_ || !loadedLevel || !victoryMenu) return;
-    WinMessageKeys keys = winMessageKeys(kind);
-    std::string title = Translate(keys.title);
-    std::string body = Translate(keys.body);
-    switch (kind) {
-        case WinKind::level:
-            body = replaceAll(body, "%levelnumber%", std::to_string(L + 1));
-            break;
-        case WinKind::pack:
-            body = replaceAll(body, "%levelpack%", main ? std::string(main->difficultyWord) : PackWord(pack));
-            break;
-        case WinKind::game:
-            if (victoryMenu->NextLevelButton) victoryMenu->NextLevelButton->setActive(false);
-            break;
-    }
-    victoryMenu->initialize(title, body);
-    GameSounds::Play(GameSounds::Won);
+    ShowVictory(win.place, kind, game->levelsLoader->LevelPacks.at(win.place.packnum), *victoryMenu);
 }
 
 void PlayControl::UI_LoadNextLevel() {
     GameControl* game = GameControl::me.get();
     if (!game || !game->viewsControl || !game->levelsLoader) return;
     ViewsControl& views = *game->viewsControl;
-    const LevelPack& pack = game->levelsLoader->LevelPacks.at(views.packnum);
-    int L = views.levelnum;
-    if (L >= static_cast<int>(pack.levels.size()) - 1) {
-        views.SwitchView(GameView::PackSelect);
-        return;
-    }
-    views.levelnum = L + 1;
-    LoadLevel(true);
+    if (navigation::ToNextLevel(views, game->levelsLoader->LevelPacks.at(views.packnum))) LoadLevel(true);
 }
 
 void PlayControl::UI_GoBack() { BackToLevelSelect(); }
@@ -501,17 +363,8 @@ void PlayControl::BackToLevelSelect() {
     ReleaseDrag();
     GameControl* game = GameControl::me.get();
     if (!game || !game->viewsControl) return;
-    game->viewsControl->ViewRoot(static_cast<int>(GameView::Pause)).setActive(false);
-    game->viewsControl->SwitchView(GameView::LevelSelect);
+    navigation::ToLevelSelect(*game->viewsControl);
     if (game->playControl) game->playControl->UnloadLevel();
-
-    using Varnox::Utils::MusicPlayer;
-    using Varnox::Utils::SoundManager;
-    SoundManager* sound = SoundManager::Instance();
-    if (!sound) return;
-    if (sound->BackgroundMusic) sound->BackgroundMusic->stop();
-    if (MusicPlayer::Instance && !MusicPlayer::Instance->sounds.empty() && MusicPlayer::Instance->sounds[0])
-        sound->PlayBackgroundMusic(MusicPlayer::Instance->sounds[0]->clip, engine::Vec3{});
 }
 
 void PlayControl::UI_VictoryShow() { startRoutine(VictoryShowRoutine()); }
@@ -560,19 +413,8 @@ void PlayControl::UI_HintsBuy30MoreButton() { AddHints(30, false); }
 void PlayControl::UI_HintsBuyMoreHints(int i) { AddHints(i, true); }
 
 void PlayControl::AddHints(int amount, bool logCounter) {
-    int counter = engine::Prefs().getInt(kHintsKey);
-    if (logCounter) Log::info(std::to_string(counter));
-    // The counter saturates instead of wrapping around.
-    std::int64_t sum = static_cast<std::int64_t>(counter) + amount;
-    int updated = static_cast<int>(
-        std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-    engine::Prefs().setInt(kHintsKey, updated);
-    SetText(hintsRemaining, std::to_string(updated));
     GameControl* game = GameControl::me.get();
-    if (game && game->playerData) {
-        game->playerData->UpdatePlayerData();
-        game->playerData->WritePlayerData();
-    }
+    hints::Add(amount, logCounter, hintsRemaining.get(), game ? game->playerData.get() : nullptr);
 }
 
 void PlayControl::fields(engine::FieldVisitor& v) {

@@ -2,9 +2,11 @@
 //
 // It puts the chosen level on the board (dealt anew on every load), gives each
 // card widget its picture or word, shows the column headers, keeps the lists
-// of locked and movable widgets in step with the level's locks, drives the
-// dragging and swapping of cards every frame, plays the victory sequence when
-// the last column is solved, and shows hints.
+// of locked and movable widgets in step with the level's locks, and runs the
+// victory sequence when the last column is solved. The jobs it hands on keep
+// their own files: the drag and swap (CardDragSwap.h), the hint counter
+// (BoardHints.h), recording a win (WinRecorder.h) and moving on from the
+// board (BoardNavigation.h); its methods of those names forward there.
 //
 // Promises:
 // - Widget i of `cardsList` shows position i of the level's `CurrentState`,
@@ -25,6 +27,8 @@
 #include "platform/core/Math.h"
 #include "platform/core/Routine.h"
 #include "platform/media/Sprite.h"
+#include "play/CardDragSwap.h"
+#include "play/WinRecorder.h"
 #include "widgets/CardMode.h"
 
 class Level;
@@ -41,15 +45,15 @@ class GameObject;
 class Text;
 }  // namespace engine
 
-class PlayControl : public engine::ComponentOf<PlayControl> {
+// The board's widgets (BoardCards) and the drag over them (CardDragState)
+// are kept apart from the level; their fields keep the names the scene uses.
+class PlayControl : public engine::ComponentOf<PlayControl>, public BoardCards, public CardDragState {
 public:
     static engine::Ref<PlayControl> instance;
 
     std::vector<engine::Ref<UIColHeader>> headerList;
     // The level on the board; owned by the level loader's pack list.
     Level* currentLevel = nullptr;
-    // Widget i shows board position i.
-    std::vector<engine::Ref<UICard>> cardsList;
     std::vector<engine::Ref<UIColumnComplete>> ColumnComplete;
     engine::Ref<UIHintsMenu> hintsMenu;
     engine::Ref<UIHintsBuyMore> hintsBuyMore;
@@ -57,19 +61,8 @@ public:
     engine::Ref<engine::Button> btnSideNextLevel;
     engine::Ref<engine::Text> hintsRemaining;
     engine::Ref<engine::Text> levelText;
-    std::vector<engine::Ref<UICard>> cardsMoveable;
-    // In lock-list order.
-    std::vector<engine::Ref<UICard>> cardsLocked;
     // A dragged card floats under this object, above the grid.
     engine::Ref<engine::GameObject> cloneParent;
-    engine::Ref<UICard> lastClosest;
-    // The floating card; a drag is in progress while it is alive.
-    engine::Ref<UICard> lastDragged;
-    // The copy holding the dragged card's place in the grid.
-    engine::Ref<UICard> lastSelected;
-    engine::Color colorUICardSwitch{0, 1, 0, 1};
-    engine::Color colorUICardNormal{1, 1, 1, 1};
-    engine::Color colorUICardDragged{1, 1, 1, 0.5f};
     // Header colour of a column whose header key is "other".
     engine::Color colorVarnox{1, 111 / 255.f, 0, 1};
     // From the solving swap until every column banner has played through.
@@ -148,10 +141,9 @@ public:
     void fields(engine::FieldVisitor& v) override;
 
 private:
-    // The pack and level positions of a win, taken when the last column is solved.
+    // A win waiting for its victory sequence: where it was won, and on which board.
     struct Win {
-        int packnum = 0;
-        int levelnum = 0;
+        WonLevel place;
         int boardLoad = 0;
         int serial = 0;
     };
@@ -163,6 +155,7 @@ private:
     engine::Routine VictoryShowRoutine();
     engine::Routine ReloadCooldownRoutine();
     void AddHints(int amount, bool logCounter);
+    CardDragSwap dragging() { return CardDragSwap(*this, *this); }
     void ShowHintCard(const engine::Ref<UICard>& card, const std::string& name);
     bool HeadersWaitForSolve() const;
 

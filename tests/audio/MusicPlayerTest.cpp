@@ -113,3 +113,27 @@ TEST_F(MusicPlayerTest, TheBuiltAudioFolderHoldsEveryClip) {
     }
     engine::Media::setAssetsRoot(previousRoot);
 }
+
+TEST_F(MusicPlayerTest, SwitchingStopsTheMusicAndStartsTheChosenTrack) {
+    SoundManager& manager = world.createManager();
+    createPlayer({sound("menu", 60), sound("board", 60)});
+    world.engine.tick(0.016f);
+    const struct {
+        int track;
+        const char* plays;  // nullptr: the music stops and nothing starts
+    } cases[] = {{MusicPlayer::kBoardTrack, "board"}, {MusicPlayer::kMenuTrack, "menu"}, {7, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.track);
+        engine::Ref<engine::AudioSource> before = manager.BackgroundMusic;
+        std::size_t plays = world.audio.plays().size();
+        MusicPlayer::SwitchTo(c.track);
+        EXPECT_FALSE(before && before->isPlaying()) << "the music before stops";
+        if (!c.plays) {
+            EXPECT_EQ(world.audio.plays().size(), plays);
+            continue;
+        }
+        ASSERT_EQ(world.audio.plays().size(), plays + 1);
+        EXPECT_EQ(world.audio.plays().back().clip, c.plays);
+        EXPECT_TRUE(manager.BackgroundMusic->isPlaying());
+    }
+}

@@ -1,0 +1,26 @@
+#include "play/BoardNavigation.h"
+
+#include "audio/MusicPlayer.h"
+#include "platform/core/GameObject.h"
+#include "puzzle/LevelPack.h"
+#include "shell/GameView.h"
+#include "shell/ViewsControl.h"
+
+namespace navigation {
+
+bool ToNextLevel(ViewsControl& views, const LevelPack& pack) {
+    if (views.levelnum >= static_cast<int>(pack.levels.size()) - 1) {
+        views.SwitchView(GameView::PackSelect);
+        return false;
+    }
+    views.levelnum = views.levelnum + 1;
+    return true;
+}
+
+void ToLevelSelect(ViewsControl& views) {
+    views.ViewRoot(static_cast<int>(GameView::Pause)).setActive(false);
+    views.SwitchView(GameView::LevelSelect);
+    Varnox::Utils::MusicPlayer::SwitchTo(Varnox::Utils::MusicPlayer::kMenuTrack);
+}
+
+}  // namespace navigation

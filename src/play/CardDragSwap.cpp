@@ -1,0 +1,119 @@
+#include "play/CardDragSwap.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "audio/GameSounds.h"
+#include "platform/core/GameObject.h"
+#include "puzzle/Level.h"
+#include "widgets/DragUIPassive.h"
+#include "widgets/UICard.h"
+
+using engine::Ref;
+using Varnox::Utils::GameSounds;
+
+namespace {
+
+bool Contains(const CardList& list, const Ref<UICard>& card) {
+    return std::find(list.begin(), list.end(), card) != list.end();
+}
+
+int IndexOf(const CardList& list, const Ref<UICard>& card) {
+    auto it = std::find(list.begin(), list.end(), card);
+    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+}  // namespace
+
+bool CardDragSwap::HandleDrag(Level* level) {
+    // A locked card cannot be dragged: the drag is cancelled on its first frame.
+    if (drag_.lastDragged && drag_.lastSelected && Contains(board_.cardsLocked, drag_.lastSelected)) ReleaseDrag();
+    if (!drag_.lastDragged) return false;
+
+    if (drag_.lastDragged->dragUI && drag_.lastDragged->dragUI->bDrag) {
+        if (drag_.lastSelected) drag_.lastSelected->setActive(false);
+        drag_.lastDragged->setPicAndTextColor(drag_.colorUICardDragged);
+        showClosest(drag_.lastDragged);
+        return false;
+    }
+
+    // Released: the target is the card highlighted in the drag's last frame.
+    if (drag_.lastClosest) drag_.lastClosest->setPicAndTextColor(drag_.colorUICardNormal);
+    drag_.lastDragged->gameObject().destroy();
+    if (drag_.lastSelected) drag_.lastSelected->setActive(true);
+    return CardSwap(drag_.lastSelected, drag_.lastClosest, level);
+}
+
+void CardDragSwap::showClosest(const Ref<UICard>& card) {
+    if (drag_.lastClosest) drag_.lastClosest->setPicAndTextColor(drag_.colorUICardNormal);
+    drag_.lastClosest = getNearest(card);
+    if (drag_.lastClosest) drag_.lastClosest->setPicAndTextColor(drag_.colorUICardSwitch);
+}
+
+Ref<UICard> CardDragSwap::nearest(const CardDragState& drag, const BoardCards& board, const Ref<UICard>& card) {
+    if (!card) return nullptr;
+    engine::Vec2 from = card->gameObject().worldPosition().xy();
+    Ref<UICard> nearest;
+    float nearestDistance = std::numeric_limits<float>::max();
+    for (const Ref<UICard>& candidate : board.cardsMoveable) {
+        if (!candidate || candidate == drag.lastSelected) continue;
+        float d = (candidate->gameObject().worldPosition().xy() - from).sqrMagnitude();
+        // Strictly nearer only: on a tie the earlier card in board order stays.
+        if (!nearest || d < nearestDistance) {
+            nearest = candidate;
+            nearestDistance = d;
+        }
+    }
+    return nearest;
+}
+
+bool CardDragSwap::CardSwap(const Ref<UICard>& card1, const Ref<UICard>& card2, Level* level) {
+    if (!card1 || !card2 || !level) return false;
+    int i = IndexOf(board_.cardsList, card1);
+    int j = IndexOf(board_.cardsList, card2);
+    // A card that is not on the board (a hint panel's card) has no place to swap.
+    if (i < 0 || j < 0) return false;
+
+    auto solvedColumns = [level] { return std::count(level->CurrentSolved.begin(), level->CurrentSolved.end(), true); };
+    auto solvedBefore = solvedColumns();
+    if (!level->PlaySwapPlaces(i, j)) return false;
+    GameSounds::Play(solvedColumns() > solvedBefore ? GameSounds::Solved : GameSounds::Swap);
+
+    // Each widget takes the other's place on screen; the name stays with the place.
+    engine::GameObject& a = card1->gameObject();
+    engine::GameObject& b = card2->gameObject();
+    std::string nameA = a.name(), nameB = b.name();
+    engine::GameObject* parentA = a.parent();
+    engine::GameObject* parentB = b.parent();
+    int indexA = a.siblingIndex(), indexB = b.siblingIndex();
+    a.setName(nameB);
+    a.setParent(parentB, false);
+    a.setSiblingIndex(indexB);
+    b.setName(nameA);
+    b.setParent(parentA, false);
+    b.setSiblingIndex(indexA);
+
+    board_.cardsList[i] = card2;
+    board_.cardsList[j] = card1;
+    return true;
+}
+
+void CardDragSwap::ReleaseDrag() {
+    if (drag_.lastClosest) drag_.lastClosest->setPicAndTextColor(drag_.colorUICardNormal);
+    if (drag_.lastDragged) drag_.lastDragged->gameObject().destroy();
+    if (drag_.lastSelected) drag_.lastSelected->setActive(true);
+    drag_.lastDragged = nullptr;
+    drag_.lastSelected = nullptr;
+    drag_.lastClosest = nullptr;
+}
+
+void CardDragSwap::ReplaceCardReference(const Ref<UICard>& oldCard, const Ref<UICard>& newCard) {
+    std::replace(board_.cardsList.begin(), board_.cardsList.end(), oldCard, newCard);
+}
+
+void CardDragSwap::ReplaceCardReferenceInAll(const Ref<UICard>& oldCard, const Ref<UICard>& newCard) {
+    ReplaceCardReference(oldCard, newCard);
+    std::replace(board_.cardsMoveable.begin(), board_.cardsMoveable.end(), oldCard, newCard);
+    std::replace(board_.cardsLocked.begin(), board_.cardsLocked.end(), oldCard, newCard);
+}

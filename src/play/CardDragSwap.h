@@ -1,0 +1,70 @@
+// Dragging a card over the board and swapping it with the card it is let go
+// over.
+//
+// While a drag is on, the card under the pointer floats above the grid
+// (`lastDragged`) and a copy holds its place (`lastSelected`); the movable
+// card nearest to the floating one is highlighted (`lastClosest`). On release
+// the two swap places in the level and on screen.
+//
+// Promises:
+// - A locked card is never dragged (the drag is cancelled on its first
+//   frame) and never a drop target; on a tie the earlier card in board order
+//   is the target.
+// - Widget i of the board's list shows position i of the level after every
+//   swap; a card that is not on the board has no place to swap.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+
+class Level;
+class UICard;
+
+using CardList = std::vector<engine::Ref<UICard>>;
+
+// The board's widgets: widget i shows board position i.
+struct BoardCards {
+    CardList cardsList;
+    CardList cardsMoveable;
+    // In lock-list order.
+    CardList cardsLocked;
+};
+
+// A drag in progress, apart from the level under it.
+struct CardDragState {
+    engine::Ref<UICard> lastClosest;
+    // The floating card; a drag is in progress while it is alive.
+    engine::Ref<UICard> lastDragged;
+    // The copy holding the dragged card's place in the grid.
+    engine::Ref<UICard> lastSelected;
+    engine::Color colorUICardSwitch{0, 1, 0, 1};
+    engine::Color colorUICardNormal{1, 1, 1, 1};
+    engine::Color colorUICardDragged{1, 1, 1, 0.5f};
+};
+
+// The drag's moves, over a drag state and the board's widgets lent to it.
+class CardDragSwap {
+public:
+    CardDragSwap(CardDragState& drag, BoardCards& board) : drag_(drag), board_(board) {}
+
+    // Once a frame: follows the floating card, or swaps once it is let go.
+    // Answers whether a swap changed the level.
+    bool HandleDrag(Level* level);
+    // Ends a drag without a swap.
+    void ReleaseDrag();
+    bool CardSwap(const engine::Ref<UICard>& card1, const engine::Ref<UICard>& card2, Level* level);
+    void showClosest(const engine::Ref<UICard>& card);
+    engine::Ref<UICard> getNearest(const engine::Ref<UICard>& card) const { return nearest(drag_, board_, card); }
+    // The movable card nearest to `card`, other than the one holding the drag's place.
+    static engine::Ref<UICard> nearest(const CardDragState& drag, const BoardCards& board,
+                                       const engine::Ref<UICard>& card);
+    // A widget taking another's place in the lists (a picked-up card's copy).
+    void ReplaceCardReference(const engine::Ref<UICard>& oldCard, const engine::Ref<UICard>& newCard);
+    void ReplaceCardReferenceInAll(const engine::Ref<UICard>& oldCard, const engine::Ref<UICard>& newCard);
+
+private:
+    CardDragState& drag_;
+    BoardCards& board_;
+};

@@ -15,7 +15,8 @@ std::vector<engine::SpritePtr> AtlasLoader::Load() {
     }
     // A packaged atlas (a picture with its index) or a folder of pictures.
     std::string index = engine::Media::packagedFile(path + ".json");
-    if (!index.empty() && std::filesystem::is_regular_file(index)) {
+    std::error_code ec;
+    if (!index.empty() && std::filesystem::is_regular_file(index, ec)) {
         engine::SpriteAtlasPtr loaded = engine::Media::loadAtlas(path);
         return loaded ? loaded->sprites() : std::vector<engine::SpritePtr>{};
     }

@@ -98,17 +98,20 @@ void PushAnalyticsWrapper::OnTokenReceived(const std::string&, const std::string
 }
 
 void PushAnalyticsWrapper::OnMessageReceived(const std::string&, const Message& message) {
+    // A message's texts come from outside: escaped, they cannot forge log lines.
+    auto shown = [](const std::string& text) { return Log::escaped(text); };
     Log::info("Received a new message");
     if (message.notification) {
-        Log::info("title: " + message.notification->title);
-        Log::info("body: " + message.notification->body);
-        if (message.notification->android) Log::info("android channel_id: " + message.notification->android->channelId);
+        Log::info("title: " + shown(message.notification->title));
+        Log::info("body: " + shown(message.notification->body));
+        if (message.notification->android)
+            Log::info("android channel_id: " + shown(message.notification->android->channelId));
     }
-    if (!message.from.empty()) Log::info("from: " + message.from);
-    if (message.link) Log::info("link: " + *message.link);
+    if (!message.from.empty()) Log::info("from: " + shown(message.from));
+    if (message.link) Log::info("link: " + shown(*message.link));
     if (!message.data.empty()) {
         Log::info("data:");
-        for (auto& [k, v] : message.data) Log::info("  " + k + ": " + v);
+        for (auto& [k, v] : message.data) Log::info("  " + shown(k) + ": " + shown(v));
     }
 }
 

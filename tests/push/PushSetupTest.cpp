@@ -8,6 +8,9 @@
 #include <fstream>
 #include <thread>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/system/SystemBridge.h"
@@ -166,6 +169,83 @@ TEST_F(PushSetupTest, InboxDeliversOnceAndSetsBadFilesAside) {
     EXPECT_FALSE(fs::exists(dir / "inbox" / "a.json"));
     EXPECT_EQ(PushService::instance().delivered(), 1);
     PushService::shutdown();
+    fs::remove_all(dir);
+}
+
+// Hostile inbox files: each is rejected with one error line naming it and
+// never delivered; a forged line in a message reaches the log escaped.
+TEST_F(PushSetupTest, InboxRejectsWhatIsNoMessageAndEscapesControlCharacters) {
+    fs::path dir = fs::temp_directory_path() / ("kindred-push-hostile-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "inbox");
+    std::ofstream(dir / "secret") << R"({"notification":{"title":"secret","body":"b"}})";
+    fs::create_symlink(dir / "secret", dir / "inbox" / "link.json");
+    ASSERT_EQ(::mkfifo((dir / "inbox" / "fifo.json").c_str(), 0644), 0);
+    std::ofstream(dir / "inbox" / "large.json")
+        << R"({"notification":{"title":"large","body":")" << std::string(kMaxMessageBytes, 'x') << R"("}})";
+    std::ofstream(dir / "inbox" / "forged.json")
+        << R"({"notification":{"title":"x\nERROR forged\u001b[2J","body":"b"}})";
+    PushSettings s;
+    s.inboxDir = (dir / "inbox").string();
+    PushService::instance().configure(s);
+    int before = PushService::instance().delivered();
+    startWrapper();
+    ASSERT_TRUE(runUntil([&] { return cap.contains("title: ") && !fs::exists(dir / "inbox" / "large.json"); }));
+    for (const char* name : {"link.json", "fifo.json", "large.json"}) {
+        EXPECT_TRUE(fs::exists(fs::symlink_status(dir / "rejected" / name))) << name;
+        EXPECT_TRUE(cap.contains("cannot read " + (dir / "inbox" / name).string())) << name;
+    }
+    EXPECT_TRUE(cap.contains("larger than 65536 bytes"));
+    EXPECT_FALSE(cap.contains("secret"));
+    EXPECT_EQ(cap.count("title: x\\nERROR forged\\x1b[2J"), 1);
+    for (const std::string& line : cap.texts()) EXPECT_EQ(line.find_first_of("\n\x1b"), std::string::npos) << line;
+    EXPECT_EQ(PushService::instance().delivered() - before, 1);
+    PushService::shutdown();
+    fs::remove_all(dir);
+}
+
+// The kernel tells of a new file at once: no timer is needed for it.
+TEST_F(PushSetupTest, AMessageDroppedLaterArrivesWithoutPolling) {
+    fs::path dir = fs::temp_directory_path() / ("kindred-push-watch-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "inbox");
+    PushSettings s;
+    s.inboxDir = (dir / "inbox").string();
+    s.pollMilliseconds = 600000;
+    PushService::instance().configure(s);
+    startWrapper();
+    ASSERT_TRUE(runUntil([&] { return cap.contains("Push messaging initialized"); }));
+    EXPECT_TRUE(PushService::instance().inboxWatchedByKernel());
+    // Written elsewhere and moved in, as a sender should.
+    std::ofstream(dir / "draft") << R"({"notification":{"title":"Later","body":"b"}})";
+    fs::rename(dir / "draft", dir / "inbox" / "later.json");
+    EXPECT_TRUE(runUntil([&] { return cap.contains("title: Later"); }));
+    PushService::shutdown();
+    fs::remove_all(dir);
+}
+
+// An inbox the game may not write to: the message it cannot remove is
+// delivered once, and the line saying so is written once.
+TEST_F(PushSetupTest, AMessageThatCannotBeRemovedIsDeliveredOnce) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root removes any file; the damaged_files test runs this as another user";
+    fs::path dir = fs::temp_directory_path() / ("kindred-push-locked-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "inbox");
+    std::ofstream(dir / "inbox" / "a.json") << R"({"notification":{"title":"Once","body":"b"}})";
+    fs::permissions(dir / "inbox", fs::perms::owner_read | fs::perms::owner_exec);
+    PushSettings s;
+    s.inboxDir = (dir / "inbox").string();
+    PushService::instance().configure(s);
+    int before = PushService::instance().delivered();
+    startWrapper();
+    ASSERT_TRUE(runUntil([&] { return cap.contains("title: Once"); }));
+    for (int i = 0; i < 5; ++i) PushService::instance().pollInbox();
+    runUntil([] { return false; });
+    EXPECT_EQ(cap.count("title: Once"), 1);
+    EXPECT_EQ(PushService::instance().delivered() - before, 1);
+    EXPECT_TRUE(cap.contains("cannot remove"));
+    PushService::shutdown();
+    fs::permissions(dir / "inbox", fs::perms::owner_all);
     fs::remove_all(dir);
 }
 

@@ -4,6 +4,10 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/core/Log.h"
 #include "platform/store/Files.h"
@@ -121,15 +125,13 @@ TEST_F(StorePreferences, AnInterruptedWriteLeavesTheOldValues) {
 }
 
 TEST_F(StorePreferences, DamagedFileIsReportedKeptAsideAndReplacedByAGoodOne) {
-    const char* damagedTexts[] = {
-        "int \"hintsNo\" 5\nint \"EasyPack\" one\n",
-        "float \"x\" 0.3 extra\n",
-        "bool \"x\" 1\n",
-        "string \"x\" \"unterminated\n",
-        "int \"x\" 99999999999\n",
-        "string \"bad escape \\q\" \"\"\n",
+    using namespace std::string_literals;
+    const std::string damagedTexts[] = {
+        "int \"EasyPack\" one\n",        "float \"x\" 0.3 extra\n", "bool \"x\" 1\n",
+        "string \"x\" \"unterminated\n", "int \"x\" 99999999999\n", "string \"bad escape \\q\" \"\"\n",
+        "int \"hintsNo\" 5\0\n"s,
     };
-    for (const char* damaged : damagedTexts) {
+    for (const std::string& damaged : damagedTexts) {
         TempDir fresh;
         std::string path = fresh.write("preferences.txt", damaged);
         engine::LogCapture log;
@@ -157,14 +159,102 @@ TEST_F(StorePreferences, EveryDamagedFileIsKept) {
     EXPECT_EQ(TempDir::read(path + ".damaged-2"), "second damage");
 }
 
-TEST_F(StorePreferences, UnreadableFileIsTreatedAsDamaged) {
-    std::filesystem::create_directories(dir / "preferences.txt");
+TEST_F(StorePreferences, OneBadLineLosesThatLineOnly) {
+    struct Case {
+        const char* line;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"int \"hintsNo\" 2147483648", "2147483648 is out of range for an int"},
+        {"int \"hintsNo\" one", "one is not an int"},
+        {"float \"hintsNo\" 1e39", "1e39 is out of range for a float"},
+        {"bool \"hintsNo\" 1", "\"bool\" is not a kind"},
+        {"string \"hintsNo\" \"open", "the value is not a quoted text"},
+        {"int hintsNo 3", "the key is not a quoted text"},
+        {"int \"hintsNo\" 3 4", "there is more after the value"},
+        {"string \"\x1b[31mx\" \"open", "the value is not a quoted text"},
+    };
+    for (const Case& c : cases) {
+        TempDir fresh;
+        std::string path = fresh.write(
+            "preferences.txt", std::string("int \"EasyPack\" 1\n") + c.line + "\nstring \"Language\" \"German\"\n");
+        engine::LogCapture log;
+        PreferenceStore store(path);
+        EXPECT_EQ(store.getInt("EasyPack"), 1) << c.line;
+        EXPECT_EQ(store.getString("Language"), "German") << c.line;
+        EXPECT_FALSE(store.hasKey("hintsNo")) << c.line;
+        EXPECT_EQ(log.errorCount(), 0) << c.line;
+        ASSERT_EQ(log.lines().size(), 1u) << c.line;
+        const std::string warning = log.lines()[0].text;
+        EXPECT_NE(warning.find(path + " line 2"), std::string::npos) << warning;
+        EXPECT_NE(warning.find(c.reason), std::string::npos) << warning;
+        EXPECT_EQ(warning.find('\x1b'), std::string::npos) << warning;
+        EXPECT_FALSE(std::filesystem::exists(path + ".damaged")) << c.line;
+    }
+}
+
+TEST_F(StorePreferences, AFileLargerThanTheLimitIsSetAside) {
+    std::string big(PreferenceStore::kMaxFileBytes + 1, '#');
+    std::string path = dir.write("preferences.txt", big);
     engine::LogCapture log;
-    PreferenceStore store(dir / "preferences.txt");
+    PreferenceStore store(path);
     EXPECT_EQ(log.errorCount(), 1);
-    EXPECT_TRUE(std::filesystem::is_directory(dir / "preferences.txt.damaged"));
-    store.setInt("a", 1);
-    EXPECT_TRUE(store.flush());
+    EXPECT_TRUE(log.contains("larger than"));
+    EXPECT_EQ(TempDir::read(path + ".damaged").size(), big.size());
+}
+
+// Nothing to read, but no damage either: the thing in the way is left alone
+// and this run does not save over it.
+TEST_F(StorePreferences, AFifoADeviceOrAFolderIsReportedAndLeftAlone) {
+    const std::function<void(const std::string&)> makers[] = {
+        [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+        [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); },
+        [](const std::string& p) { std::filesystem::create_directories(p); },
+    };
+    for (const auto& make : makers) {
+        TempDir fresh;
+        std::string path = fresh / "preferences.txt";
+        make(path);
+        auto kind = std::filesystem::symlink_status(path).type();
+        engine::LogCapture log;
+        PreferenceStore store(path);
+        EXPECT_EQ(log.errorCount(), 1);
+        EXPECT_TRUE(log.contains(path + " cannot be read"));
+        store.setInt("a", 1);
+        EXPECT_FALSE(store.flush());
+        EXPECT_EQ(std::filesystem::symlink_status(path).type(), kind);
+        EXPECT_FALSE(std::filesystem::exists(path + ".damaged"));
+        EXPECT_EQ(log.errorCount(), 1);
+    }
+}
+
+TEST_F(StorePreferences, AFileThatMayNotBeReadIsNotCalledDamaged) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file; the damaged_files test runs this as another user";
+    std::string path = dir.write("preferences.txt", "int \"hintsNo\" 4\n");
+    std::filesystem::permissions(path, std::filesystem::perms::none);
+    engine::LogCapture log;
+    PreferenceStore store(path);
+    EXPECT_EQ(log.errorCount(), 1);
+    EXPECT_TRUE(log.contains("Permission denied"));
+    store.setInt("hintsNo", 1);
+    EXPECT_FALSE(store.flush());
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    EXPECT_EQ(TempDir::read(path), "int \"hintsNo\" 4\n");
+}
+
+TEST_F(StorePreferences, SavingThroughALinkKeepsTheLink) {
+    std::string target = dir.write("real/preferences.txt", "int \"hintsNo\" 4\n");
+    std::filesystem::create_directories(dir / "config");
+    std::string link = dir / "config/preferences.txt";
+    std::filesystem::create_symlink("../real/preferences.txt", link);
+    {
+        PreferenceStore store(link);
+        EXPECT_EQ(store.getInt("hintsNo"), 4);
+        store.setInt("hintsNo", 5);
+        EXPECT_TRUE(store.flush());
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(PreferenceStore(target).getInt("hintsNo"), 5);
 }
 
 TEST_F(StorePreferences, CommentsBlankLinesAndRepeatedKeysAreAccepted) {

@@ -1,7 +1,12 @@
 #include "platform/core/Log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
-#include <filesystem>
+#include <cstring>
 #include <map>
 
 namespace engine {
@@ -50,15 +55,62 @@ void Log::write(LogLevel level, const std::string& text) {
     for (auto& [id, sink] : s.sinks) sink(line);
 }
 
+std::string Log::escaped(std::string_view text) {
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        auto byte = static_cast<unsigned char>(c);
+        // The C1 controls U+0080..U+009F (in UTF-8 C2 80..C2 9F) start escape
+        // sequences on some terminals, as ESC does.
+        bool c1 = byte == 0xc2 && i + 1 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xe0) == 0x80;
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (byte < 0x20 || byte == 0x7f || c1) {
+            if (c1) byte = static_cast<unsigned char>(text[++i]);
+            out += c1 ? "\\u00" : "\\x";
+            out += hex[byte >> 4];
+            out += hex[byte & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 bool Log::attachFile(const std::string& path) {
-    LogState& s = state();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    if (s.file) std::fclose(s.file);
-    s.file = nullptr;
-    std::error_code ec;
-    if (std::filesystem::exists(path, ec)) std::filesystem::rename(path, path + ".1", ec);
-    s.file = std::fopen(path.c_str(), "w");
-    return s.file != nullptr;
+    std::string note;
+    {
+        LogState& s = state();
+        std::lock_guard<std::mutex> lock(s.mutex);
+        if (s.file) std::fclose(s.file);
+        s.file = nullptr;
+        struct stat info {};
+        bool present = ::lstat(path.c_str(), &info) == 0;
+        // Only a regular file is ever written: a FIFO would block the start,
+        // a link could point anywhere.
+        if (present && !S_ISREG(info.st_mode)) return false;
+        // When the previous log cannot be moved aside (its name is taken by a
+        // folder, say), this run's lines follow it rather than erase it.
+        if (present && std::rename(path.c_str(), (path + ".1").c_str()) != 0)
+            note = "the previous log could not be kept as " + path + ".1 (" + std::strerror(errno) +
+                   "); this run's lines follow it in " + path;
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+        if (fd < 0) return false;
+        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || !(s.file = ::fdopen(fd, "a"))) {
+            ::close(fd);
+            return false;
+        }
+    }
+    if (!note.empty()) warning(note);
+    return true;
 }
 
 void Log::detachFile() {

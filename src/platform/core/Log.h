@@ -7,6 +7,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -26,12 +27,19 @@ public:
     static void write(LogLevel level, const std::string& text);
 
     // Opens `path` for appending after moving an existing file to `path` + ".1",
-    // so the previous run's log is kept once. Answers false when it cannot open.
+    // so the previous run's log is kept once; when it cannot be moved, the new
+    // lines follow the old ones in `path`. Answers false when it cannot open,
+    // or when `path` is anything but a regular file.
     static bool attachFile(const std::string& path);
     static void detachFile();
 
     // Standard error is on by default; tests and tools may quiet it.
     static void setEcho(bool toStderr);
+
+    // `text` with its control bytes written as \n, \t, \r or \xHH (and a
+    // backslash as \\), for a text from outside that must not forge log lines
+    // or send escape sequences to a terminal.
+    static std::string escaped(std::string_view text);
 
     using Sink = std::function<void(const LogLine&)>;
     static int addSink(Sink sink);

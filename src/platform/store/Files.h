@@ -1,11 +1,22 @@
 // File access for the private data directory and anything else on disk.
 //
-// Expected situations (a missing file, a folder that cannot be created) answer
-// false or an empty result; an optional `error` receives the reason. Texts are
-// returned byte for byte except for a leading UTF-8 byte-order mark, which is
-// dropped. The atomic writes replace a file only once the new content is
-// complete on disk: a process killed at any moment leaves the old file or the
-// new one, never a mix, and a failed write leaves the old file untouched.
+// Expected situations (a missing file, a folder that cannot be created or
+// searched, a link loop, a name too long) answer false or an empty result; an
+// optional `error` receives the reason. Nothing here throws for a fault of the
+// file system or blocks on one. Texts are returned byte for byte except for a
+// leading UTF-8 byte-order mark, which is dropped.
+//
+// Reading opens without blocking and reads only regular files: a FIFO, a
+// device or a folder where a file should be is refused, and so is a file
+// larger than the reader's limit.
+//
+// The atomic writes replace a file only once the new content is complete on
+// disk: a process killed at any moment leaves the old file or the new one,
+// never a mix, and a failed write leaves the old file untouched. A path that
+// is a symbolic link keeps its link: the write lands beside the link's final
+// target and replaces that. A link to nothing, or anything other than a
+// regular file in the way, is refused and left as it is. A new file gets mode
+// 0600; a replaced one keeps its mode.
 #pragma once
 
 #include <cstdint>
@@ -32,8 +43,37 @@ bool fileExists(const std::string& path);
 // does not exist or cannot be read.
 std::vector<std::string> listFiles(const std::string& dir);
 
+// What went wrong with a read, for callers that treat the cases apart (a
+// file that is not there, one they may not read, one that is damaged).
+enum class ReadFault {
+    None,
+    Missing,     // no such file
+    NoAccess,    // the file or a folder on its path may not be read or searched
+    NotRegular,  // a FIFO, device, folder or (when links are refused) a link
+    TooLarge,    // more bytes than the reader's limit
+    Unreadable,  // any other failure: a link loop, a name too long, an I/O error
+};
+
+struct ReadFailure {
+    ReadFault fault = ReadFault::None;
+    std::string text;  // one line naming the file and the reason
+};
+
+// Larger than anything the game reads: packs, translations, the progress.
+inline constexpr std::size_t kDefaultReadLimit = std::size_t(64) << 20;
+
+struct ReadOptions {
+    std::size_t maxBytes = kDefaultReadLimit;
+    bool followLinks = true;
+};
+
 std::optional<std::string> readText(const std::string& path, std::string* error = nullptr);
 std::optional<Bytes> readBytes(const std::string& path, std::string* error = nullptr);
+std::optional<std::string> readText(const std::string& path, ReadFailure& failure, const ReadOptions& options);
+std::optional<Bytes> readBytes(const std::string& path, ReadFailure& failure, const ReadOptions& options);
+
+// "a FIFO", "a folder", "a device", ... for a file's mode bits.
+std::string describeFileKind(unsigned mode);
 
 // Plain write: truncates and rewrites in place. Prefer the atomic forms for
 // anything the player would miss.

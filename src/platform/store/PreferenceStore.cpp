@@ -127,11 +127,46 @@ private:
     std::size_t pos_ = 0;
 };
 
+// Why `text` is not a number of this kind, or empty when it is one.
 template <typename Number>
-bool parseNumber(std::string_view text, Number& out) {
-    if (text.empty()) return false;
+std::string parseNumber(std::string_view text, Number& out, const char* kind) {
+    if (text.empty()) return std::string("the ") + kind + " value is missing";
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size();
+    if (ec == std::errc::result_out_of_range) return std::string(text) + " is out of range for " + kind;
+    if (ec != std::errc() || end != text.data() + text.size()) return std::string(text) + " is not " + kind;
+    return {};
+}
+
+// A line as a warning shows it: control bytes escaped, at most 80 bytes.
+std::string shownLine(std::string_view line) {
+    std::string shown = Log::escaped(line.substr(0, 80));
+    if (line.size() > 80) shown += "...";
+    return shown;
+}
+
+// Reads one line; answers why it is not a preference, or empty.
+std::string parseLine(std::string_view line, std::string& key, PreferenceStore::Value& value) {
+    LineReader reader(line);
+    std::string_view kind = reader.word();
+    if (!reader.quoted(key)) return "the key is not a quoted text";
+    std::string why;
+    if (kind == "int") {
+        std::int32_t i = 0;
+        why = parseNumber(reader.word(), i, "an int");
+        value = i;
+    } else if (kind == "float") {
+        float f = 0;
+        why = parseNumber(reader.word(), f, "a float");
+        value = f;
+    } else if (kind == "string") {
+        std::string text;
+        if (!reader.quoted(text)) return "the value is not a quoted text";
+        value = std::move(text);
+    } else {
+        return "\"" + shownLine(kind) + "\" is not a kind (int, float or string)";
+    }
+    if (why.empty() && !reader.atEnd()) why = "there is more after the value";
+    return why;
 }
 
 template <typename Number>
@@ -168,16 +203,38 @@ PreferenceStore::~PreferenceStore() {
 
 void PreferenceStore::load() {
     files::removeLeftoverTemporaries(path_);
-    std::error_code ec;
-    if (!fs::exists(fs::symlink_status(path_, ec))) return;
-
+    files::ReadFailure failure;
+    files::ReadOptions options;
+    options.maxBytes = kMaxFileBytes;
+    std::optional<std::string> text = files::readText(path_, failure, options);
     std::string why;
-    std::optional<std::string> text = files::readText(path_, &why);
-    if (text) {
-        if (auto values = parse(*text, &why)) {
-            values_ = std::move(*values);
+    if (!text) {
+        if (failure.fault == files::ReadFault::Missing) return;
+        if (failure.fault != files::ReadFault::TooLarge) {
+            // Not damaged, only out of reach: the file stays as it is.
+            writable_ = false;
+            Log::error("Preferences file " + path_ + " cannot be read (" + failure.text +
+                       "); it is left as it is, and this run's settings will not be saved");
             return;
         }
+        why = failure.text;
+    } else if (text->find('\0') != std::string::npos) {
+        why = "it holds a NUL byte";
+    } else {
+        std::vector<LineProblem> problems;
+        Values values = parse(*text, problems);
+        if (!values.empty() || problems.empty()) {
+            constexpr std::size_t kShown = 10;
+            for (std::size_t i = 0; i < problems.size() && i < kShown; ++i)
+                Log::warning("Preferences file " + path_ + " line " + std::to_string(problems[i].line) + " (" +
+                             problems[i].text + ") is skipped: " + problems[i].reason);
+            if (problems.size() > kShown)
+                Log::warning("Preferences file " + path_ + ": " + std::to_string(problems.size() - kShown) +
+                             " more lines are skipped");
+            values_ = std::move(values);
+            return;
+        }
+        why = "line " + std::to_string(problems.front().line) + ": " + problems.front().reason;
     }
     std::string aside = freeAsideName(path_);
     if (std::rename(path_.c_str(), aside.c_str()) == 0) {
@@ -245,7 +302,7 @@ bool PreferenceStore::flush() {
     return true;
 }
 
-std::string PreferenceStore::format(const std::map<std::string, Value, std::less<>>& values) {
+std::string PreferenceStore::format(const Values& values) {
     std::string out(kHeader);
     for (const auto& [key, value] : values) {
         if (const auto* i = std::get_if<std::int32_t>(&value)) {
@@ -267,9 +324,8 @@ std::string PreferenceStore::format(const std::map<std::string, Value, std::less
     return out;
 }
 
-std::optional<std::map<std::string, PreferenceStore::Value, std::less<>>> PreferenceStore::parse(std::string_view text,
-                                                                                                 std::string* error) {
-    std::map<std::string, Value, std::less<>> values;
+PreferenceStore::Values PreferenceStore::parse(std::string_view text, std::vector<LineProblem>& problems) {
+    Values values;
     int lineNumber = 0;
     while (!text.empty()) {
         std::size_t end = text.find('\n');
@@ -280,34 +336,26 @@ std::optional<std::map<std::string, PreferenceStore::Value, std::less<>>> Prefer
 
         LineReader reader(line);
         if (reader.atEnd()) continue;
-        std::string_view kind = reader.word();
-        if (kind.starts_with("#")) continue;
+        if (reader.word().starts_with("#")) continue;
 
         std::string key;
         Value value;
-        bool ok = reader.quoted(key);
-        if (ok && kind == "int") {
-            std::int32_t i = 0;
-            ok = parseNumber(reader.word(), i);
-            value = i;
-        } else if (ok && kind == "float") {
-            float f = 0;
-            ok = parseNumber(reader.word(), f);
-            value = f;
-        } else if (ok && kind == "string") {
-            std::string s;
-            ok = reader.quoted(s);
-            value = std::move(s);
-        } else {
-            ok = false;
-        }
-        if (!ok || !reader.atEnd()) {
-            if (error) *error = "line " + std::to_string(lineNumber) + " is not a preference";
-            return std::nullopt;
+        std::string why = parseLine(line, key, value);
+        if (!why.empty()) {
+            problems.push_back({lineNumber, shownLine(line), std::move(why)});
+            continue;
         }
         values.insert_or_assign(std::move(key), std::move(value));
     }
     return values;
+}
+
+std::optional<PreferenceStore::Values> PreferenceStore::parse(std::string_view text, std::string* error) {
+    std::vector<LineProblem> problems;
+    Values values = parse(text, problems);
+    if (problems.empty()) return values;
+    if (error) *error = "line " + std::to_string(problems.front().line) + " is not a preference";
+    return std::nullopt;
 }
 
 }  // namespace engine

@@ -9,10 +9,17 @@
 //   frame and at quit, and it writes only when a value changed. The write is
 //   atomic (temporary file in the same folder, flushed to disk, renamed), so
 //   a process killed at any moment leaves the old values or the new ones.
-// - A damaged or unreadable file gives one error line naming it; the store
-//   starts empty and the file is moved aside to `file` + ".damaged" (or
-//   ".damaged-2", "-3", ... when that name is taken), never overwritten. If it
-//   cannot be moved aside, this run never writes over it.
+// - A line that is not a preference (an unknown kind, a number out of range,
+//   broken quoting) is skipped with one warning naming the line and the
+//   reason; the other lines keep their values.
+// - A damaged file (no line reads, a NUL byte, more than kMaxFileBytes) gives
+//   one error line naming it; the store starts empty and the file is moved
+//   aside to `file` + ".damaged" (or ".damaged-2", "-3", ... when that name is
+//   taken), never overwritten. If it cannot be moved aside, this run never
+//   writes over it.
+// - A file that may not be read (permissions), or that is a FIFO, a device or
+//   a folder, is not damaged: one error line says so, the store starts empty
+//   and this run never writes over it.
 // - Leftover temporary files of an interrupted write are never read.
 //
 // File format, one value per line, sorted by key; '#' lines are comments:
@@ -30,6 +37,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -61,17 +69,31 @@ public:
 
     const std::string& filePath() const { return path_; }
 
-    // The file's text for these values, and the values of a file's text
-    // (nothing when the text is damaged; `error` then says where).
-    static std::string format(const std::map<std::string, Value, std::less<>>& values);
-    static std::optional<std::map<std::string, Value, std::less<>>> parse(std::string_view text, std::string* error);
+    using Values = std::map<std::string, Value, std::less<>>;
+
+    // Larger than any file the game writes by far.
+    static constexpr std::size_t kMaxFileBytes = std::size_t(1) << 20;
+
+    // One line that is not a preference: its number (from 1), its text and why.
+    struct LineProblem {
+        int line = 0;
+        std::string text;
+        std::string reason;
+    };
+
+    // The file's text for these values, and the values of a file's text:
+    // strictly (nothing when any line is wrong; `error` then says where), or
+    // line by line (each wrong line is left out and listed in `problems`).
+    static std::string format(const Values& values);
+    static std::optional<Values> parse(std::string_view text, std::string* error);
+    static Values parse(std::string_view text, std::vector<LineProblem>& problems);
 
 private:
     void load();
     void set(std::string_view key, Value value);
 
     std::string path_;
-    std::map<std::string, Value, std::less<>> values_;
+    Values values_;
     bool dirty_ = false;
     // False when a damaged file could not be moved aside: it must stay intact.
     bool writable_ = true;

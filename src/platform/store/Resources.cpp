@@ -1,7 +1,11 @@
 #include "platform/store/Resources.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <set>
+#include <utility>
 
 #include "platform/store/Files.h"
 
@@ -47,17 +51,27 @@ std::vector<TextResource> Resources::loadAllTexts(std::string_view folder) const
     fs::path base = prefix.empty() ? fs::path(root_) : fs::path(root_) / prefix;
 
     std::vector<std::string> relative;  // below `base`, with extension
+    // Folders already walked, so that a link back up (a loop) is not walked again.
+    std::set<std::pair<dev_t, ino_t>> walked;
+    struct stat info {};
+    if (::stat(base.c_str(), &info) == 0) walked.emplace(info.st_dev, info.st_ino);
     std::error_code ec;
-    fs::recursive_directory_iterator it(base, fs::directory_options::follow_directory_symlink, ec);
+    fs::recursive_directory_iterator it(
+        base, fs::directory_options::follow_directory_symlink | fs::directory_options::skip_permission_denied, ec);
     if (ec) return {};
     for (; it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (ec) break;
         const fs::path& path = it->path();
-        if (path.filename().string().starts_with(".")) {
-            if (it->is_directory(ec)) it.disable_recursion_pending();
+        std::error_code kindError;
+        if (it->is_directory(kindError)) {
+            bool fresh = ::stat(path.c_str(), &info) == 0 && walked.emplace(info.st_dev, info.st_ino).second;
+            if (!fresh || path.filename().string().starts_with(".")) it.disable_recursion_pending();
             continue;
         }
-        if (it->is_regular_file(ec) && isTextFile(path)) relative.push_back(fs::relative(path, base).generic_string());
+        if (path.filename().string().starts_with(".")) continue;
+        if (!it->is_regular_file(kindError) || !isTextFile(path)) continue;
+        fs::path rel = path.lexically_relative(base);
+        if (!rel.empty()) relative.push_back(rel.generic_string());
     }
     std::sort(relative.begin(), relative.end());
 

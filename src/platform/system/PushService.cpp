@@ -1,14 +1,16 @@
 #include "platform/system/PushService.h"
 
-#include <chrono>
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/store/Files.h"
 
 namespace engine::push {
 
@@ -115,7 +117,7 @@ void PushService::shutdown() { instance().joinAll(); }
 
 void PushService::joinAll() {
     PushService& s = *this;
-    s.stopPoller();
+    s.stopWatcher();
     // A worker may start further requests while it is being joined (the
     // dependency check's completion subscribes): join until none is left.
     for (;;) {
@@ -134,12 +136,17 @@ void PushService::joinAll() {
 }
 
 void PushService::configure(const PushSettings& settings) {
-    stopPoller();
+    stopWatcher();
     {
         std::lock_guard<std::mutex> lock(mutex_);
         settings_ = settings;
+        engine_ = Engine::exists() ? &Engine::current() : nullptr;
     }
-    if (!settings.inboxDir.empty()) startPoller();
+    {
+        std::lock_guard<std::mutex> lock(pollMutex_);
+        held_.clear();
+    }
+    if (!settings.inboxDir.empty()) startWatcher();
 }
 
 PushSettings PushService::settings() const {
@@ -166,9 +173,15 @@ void PushService::removeTokenHandler(int id) {
 }
 
 int PushService::addMessageHandler(MessageHandler handler) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    int id = nextHandler_++;
-    messageHandlers_[id] = std::move(handler);
+    int id = 0;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        id = nextHandler_++;
+        messageHandlers_[id] = std::move(handler);
+    }
+    // Messages that waited for a listener go out now.
+    std::lock_guard<std::mutex> lock(watcherMutex_);
+    if (watcher_) watcher_->nudge();
     return id;
 }
 
@@ -222,65 +235,123 @@ void PushService::continueOnMainThread(const std::shared_ptr<Task>& task, std::f
     task->onEnded([engine, action = std::move(action)] { engine->post(action); });
 }
 
-void PushService::pollInbox() {
-    std::lock_guard<std::mutex> passLock(pollMutex_);
-    std::string dir = settings().inboxDir;
-    if (dir.empty()) return;
+namespace {
+
+// A file's path with what tells one file under that name from a later one.
+std::string identityOf(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return path;
+    return path + "|" + std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino) + ":" +
+           std::to_string(info.st_size) + ":" + std::to_string(info.st_mtim.tv_sec) + "." +
+           std::to_string(info.st_mtim.tv_nsec);
+}
+
+}  // namespace
+
+bool PushService::heldBefore(const std::string& path) { return !held_.insert(identityOf(path)).second; }
+
+void PushService::deliver(const Message& message) {
     std::vector<MessageHandler> handlers;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         for (auto& [id, h] : messageHandlers_) handlers.push_back(h);
     }
-    // Nobody listens yet: the messages wait in the inbox.
-    if (handlers.empty()) return;
-    std::error_code ec;
-    if (!fs::is_directory(dir, ec)) return;
-    std::vector<fs::path> files;
-    for (auto& entry : fs::directory_iterator(dir, ec))
-        if (entry.is_regular_file(ec) && entry.path().extension() == ".json") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    for (const fs::path& file : files) {
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream buf;
-        buf << in.rdbuf();
-        in.close();
-        try {
-            Message m = parseMessage(buf.str());
-            fs::remove(file, ec);
-            ++delivered_;
-            for (auto& h : handlers) h(m.from, m);
-        } catch (const std::exception& e) {
-            Log::error("push inbox: cannot read " + file.string() + ": " + e.what());
-            fs::path aside = fs::path(dir).parent_path() / "rejected";
-            fs::create_directories(aside, ec);
-            fs::rename(file, aside / file.filename(), ec);
-            if (ec) fs::remove(file, ec);
-        }
-    }
+    for (auto& h : handlers) h(message.from, message);
 }
 
-void PushService::startPoller() {
-    std::lock_guard<std::mutex> lock(pollerMutex_);
-    pollerStop_ = false;
-    poller_ = std::thread([this] {
-        std::unique_lock<std::mutex> lock(pollerMutex_);
-        while (!pollerStop_) {
-            lock.unlock();
-            pollInbox();
-            lock.lock();
-            int ms = settings().pollMilliseconds;
-            pollerWake_.wait_for(lock, std::chrono::milliseconds(ms > 0 ? ms : 200), [this] { return pollerStop_; });
-        }
-    });
-}
-
-void PushService::stopPoller() {
+void PushService::pollInbox() {
+    std::lock_guard<std::mutex> passLock(pollMutex_);
+    std::string dir = settings().inboxDir;
+    if (dir.empty()) return;
+    Engine* engine = nullptr;
     {
-        std::lock_guard<std::mutex> lock(pollerMutex_);
-        pollerStop_ = true;
+        std::lock_guard<std::mutex> lock(mutex_);
+        // Nobody listens yet: the messages wait in the inbox.
+        if (messageHandlers_.empty()) return;
+        engine = engine_;
     }
-    pollerWake_.notify_all();
-    if (poller_.joinable()) poller_.join();
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.size() > 5 && name.ends_with(".json")) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+
+    files::ReadOptions options;
+    options.maxBytes = kMaxMessageBytes;
+    options.followLinks = false;
+    for (const std::string& name : names) {
+        std::string file = dir + "/" + name;
+        std::string shown = Log::escaped(file);
+        if (held_.count(identityOf(file))) continue;
+        files::ReadFailure failure;
+        std::optional<std::string> text = files::readText(file, failure, options);
+        if (!text && failure.fault == files::ReadFault::Missing) continue;
+        if (!text && failure.fault == files::ReadFault::NoAccess) {
+            heldBefore(file);
+            Log::error("push inbox: cannot read " + shown + " (" + Log::escaped(failure.text) +
+                       "); it is left there and not tried again in this run");
+            continue;
+        }
+        std::optional<Message> message;
+        std::string why = text ? std::string() : failure.text;
+        if (text) {
+            try {
+                message = parseMessage(*text);
+            } catch (const std::exception& e) {
+                why = e.what();
+            }
+        }
+        if (message) {
+            std::error_code removed;
+            if (!fs::remove(file, removed)) {
+                heldBefore(file);
+                Log::error("push inbox: cannot remove " + shown + " (" + removed.message() +
+                           "); it is delivered once and not again in this run");
+            }
+            ++delivered_;
+            if (engine)
+                engine->post([this, m = std::move(*message)] { deliver(m); });
+            else
+                deliver(*message);
+            continue;
+        }
+        Log::error("push inbox: cannot read " + shown + ": " + Log::escaped(why));
+        std::error_code moved;
+        fs::path aside = fs::path(dir).parent_path() / "rejected";
+        fs::create_directories(aside, moved);
+        fs::rename(file, aside / name, moved);
+        std::error_code removed;
+        if (moved && !fs::remove(file, removed)) {
+            heldBefore(file);
+            Log::error("push inbox: cannot move aside or remove " + shown + " (" + removed.message() +
+                       "); it is left there and not tried again in this run");
+        }
+    }
+}
+
+bool PushService::inboxWatchedByKernel() const {
+    std::lock_guard<std::mutex> lock(watcherMutex_);
+    return watcher_ && watcher_->watchedByKernel();
+}
+
+void PushService::startWatcher() {
+    PushSettings s = settings();
+    auto watcher = std::make_unique<InboxWatcher>(
+        s.inboxDir, [this] { pollInbox(); }, s.pollMilliseconds);
+    std::lock_guard<std::mutex> lock(watcherMutex_);
+    watcher_ = std::move(watcher);
+}
+
+void PushService::stopWatcher() {
+    std::unique_ptr<InboxWatcher> watcher;
+    {
+        std::lock_guard<std::mutex> lock(watcherMutex_);
+        watcher.swap(watcher_);
+    }
+    // Joins its thread, which may be in a pass: outside the lock.
+    watcher.reset();
 }
 
 }  // namespace engine::push

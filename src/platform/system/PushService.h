@@ -4,9 +4,19 @@
 // main thread.
 //
 // On the desktop the transport is a local inbox: every JSON file dropped
-// into the inbox folder is one message, delivered once and then removed; a
-// file that cannot be read as a message is logged and moved aside, never
-// delivered. Message handlers are called on the service's own thread.
+// into the inbox folder is one message, delivered once and then removed. The
+// folder is watched by the kernel where it can be (see InboxWatcher), else
+// looked at every `pollMilliseconds`. A file that cannot be read as a message
+// (not JSON, larger than kMaxMessageBytes, a link, a FIFO or anything but a
+// regular file) is logged and moved aside to the inbox's sibling folder
+// "rejected", never delivered. A file that cannot be removed or moved aside
+// is remembered and not looked at again in this run, so nothing is delivered
+// twice. Texts from a message reach the log with their control characters
+// escaped.
+//
+// Message handlers are called on the engine's main thread (the delivery is
+// posted to the engine that was current when the inbox was configured, which
+// wakes its loop); without an engine, on the watcher's thread.
 //
 // A message file:
 //   {"notification": {"title": "...", "body": "...", "android": {"channel_id": "0"}},
@@ -15,17 +25,23 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "platform/system/InboxWatcher.h"
+
+namespace engine {
+class Engine;
+}
 
 namespace engine::push {
 
@@ -95,8 +111,11 @@ struct PushSettings {
     Task::State subscribeOutcome = Task::State::Completed;
     Task::State permissionOutcome = Task::State::Completed;
     std::string inboxDir;  // empty: no transport
-    int pollMilliseconds = 200;
+    // Only where the kernel cannot watch the inbox.
+    int pollMilliseconds = 2000;
 };
+
+inline constexpr std::size_t kMaxMessageBytes = 64 * 1024;
 
 class PushService {
 public:
@@ -127,8 +146,10 @@ public:
     // Runs action on the engine's main thread once task has ended, whatever its outcome.
     static void continueOnMainThread(const std::shared_ptr<Task>& task, std::function<void()> action);
 
-    // Delivers every message waiting in the inbox now (the poller calls it too).
+    // Delivers every message waiting in the inbox now (the watcher calls it too).
     void pollInbox();
+    // True while the kernel watches the inbox, for tests.
+    bool inboxWatchedByKernel() const;
     // Messages delivered, for tests.
     int delivered() const { return delivered_.load(); }
 
@@ -137,8 +158,11 @@ public:
 private:
     PushService() = default;
     void joinAll();
-    void startPoller();
-    void stopPoller();
+    void startWatcher();
+    void stopWatcher();
+    void deliver(const Message& message);
+    // Whether a file that could not be removed was seen before; remembers it.
+    bool heldBefore(const std::string& path);
     std::shared_ptr<Task> request(Task::State outcome, const std::string& what);
 
     mutable std::mutex mutex_;
@@ -148,11 +172,12 @@ private:
     int nextHandler_ = 1;
     std::atomic<int> delivered_{0};
     std::mutex pollMutex_;  // one inbox pass at a time
+    // Files that could not be removed, by path and identity (guarded by pollMutex_).
+    std::set<std::string> held_;
+    Engine* engine_ = nullptr;  // where deliveries are posted
 
-    std::thread poller_;
-    std::mutex pollerMutex_;
-    std::condition_variable pollerWake_;
-    bool pollerStop_ = false;
+    mutable std::mutex watcherMutex_;
+    std::unique_ptr<InboxWatcher> watcher_;
     std::vector<std::thread> workers_;
 };
 

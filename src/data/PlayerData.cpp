@@ -1,7 +1,11 @@
 #include "data/PlayerData.h"
 
+#include <algorithm>
 #include <exception>
+#include <optional>
+#include <unordered_map>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "platform/store/Storage.h"
@@ -26,6 +30,47 @@ std::vector<LevelPack>* loadedPacks() {
     return &control->levelsLoader->LevelPacks;
 }
 
+// What is wrong with the shape of a tree read from the file; empty when the
+// game can use it.
+std::string shapeFault(const engine::JsonNode& root) {
+    if (!root.isObject()) return "its root is not an object";
+    engine::JsonNode player = root["playerdata"];
+    if (player.exists() && !player.isObject()) return "\"playerdata\" is not an object";
+    engine::JsonNode packs = player["levelpacks"];
+    if (packs.exists() && !packs.isArray()) return "\"levelpacks\" is not a list";
+    return "";
+}
+
+// An integer of a saved entry, read as the pack files read theirs. A missing
+// key reads as 0; a text that is no number, an object or a list as nothing.
+std::optional<int> entryInt(const engine::JsonNode& entry, const char* key) {
+    if (!entry.isObject()) return std::nullopt;
+    engine::JsonNode node = entry[key];
+    if (!node.exists()) return 0;
+    if (!node.isValue()) return std::nullopt;
+    return engine::JsonNode::parseLenientInt(node.textOrEmpty());
+}
+
+// For each loaded pack, the position of the saved entry it owns, or -1: the
+// k-th pack of an id owns the k-th entry of that id. Linear in both lists.
+std::vector<int> ownedEntries(const std::vector<engine::JsonNode>& entries, const std::vector<LevelPack>& packs) {
+    struct Queue {
+        std::vector<int> positions;
+        std::size_t next = 0;
+    };
+    std::unordered_map<int, Queue> byId;
+    byId.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (std::optional<int> id = entryInt(entries[i], "id")) byId[*id].positions.push_back(static_cast<int>(i));
+    std::vector<int> owned(packs.size(), -1);
+    for (std::size_t p = 0; p < packs.size(); ++p) {
+        auto it = byId.find(packs[p].id);
+        if (it == byId.end() || it->second.next >= it->second.positions.size()) continue;
+        owned[p] = it->second.positions[it->second.next++];
+    }
+    return owned;
+}
+
 }  // namespace
 
 std::string PlayerData::FilePath() { return directory() + saveFile; }
@@ -38,11 +83,20 @@ bool PlayerData::ReadPlayerData() {
         data = getNewPlayerData();
         return true;
     }
+    engine::JsonNode tree;
     try {
-        data = readProgressFile(path);
+        tree = readProgressFile(path);
     } catch (const std::exception& e) {
+        unreadFile_ = path;
         throw std::runtime_error("The progress file " + path + " cannot be read: " + e.what());
     }
+    if (std::string fault = shapeFault(tree); !fault.empty()) {
+        unreadFile_ = path;
+        throw std::runtime_error("The progress file " + path + " cannot be used: " + fault);
+    }
+    data = tree;
+    unreadFile_.clear();
+    keptCounts_.clear();
     return true;
 }
 
@@ -58,16 +112,19 @@ bool PlayerData::LoadPlayerData() {
     GameControl* control = GameControl::me.get();
     if (!control || !data) return false;
     if (!control->levelsLoaded) return false;
-    std::vector<LevelPack>* packs = loadedPacks();
     engine::JsonNode saved = data["playerdata"]["levelpacks"].asArray();
-    for (const engine::JsonNode& entry : saved.children()) {
-        if (!packs) break;
-        int id = entry["id"].asInt();
-        for (LevelPack& pack : *packs) {
-            if (pack.id != id) continue;
-            pack.no_levelsUnlocked = entry["no_levelsUnlocked"].asInt();
-            break;
-        }
+    std::vector<LevelPack>* packs = loadedPacks();
+    if (!packs) return true;
+    std::vector<engine::JsonNode> entries = saved.children();
+    std::vector<int> owned = ownedEntries(entries, *packs);
+    keptCounts_.clear();
+    for (std::size_t p = 0; p < packs->size(); ++p) {
+        if (owned[p] < 0) continue;
+        LevelPack& pack = (*packs)[p];
+        if (std::optional<int> count = entryInt(entries[owned[p]], "no_levelsUnlocked"))
+            pack.no_levelsUnlocked = *count;
+        else
+            keptCounts_[owned[p]] = pack.no_levelsUnlocked;
     }
     return true;
 }
@@ -80,29 +137,56 @@ bool PlayerData::UpdatePlayerData() {
     }
     if (!data) {
         engine::Log::info("A Doua");
+        reportUnsaved();
         return false;
     }
-    // Without the loader the list would be rebuilt empty and the save would
-    // wipe the player's progress: that counts as the packs not being loaded.
+    // Without the loader there is nothing to bring up to date: that counts as
+    // the packs not being loaded.
     std::vector<LevelPack>* packs = loadedPacks();
     if (!control->levelsLoaded || !packs) {
         engine::Log::info("A treia");
         return false;
     }
-    engine::JsonNode list = engine::JsonNode::makeArray();
-    data["playerdata"].set("levelpacks", list);
-    for (const LevelPack& pack : *packs) {
-        engine::JsonNode entry = engine::JsonNode::makeObject();
-        entry["no_levelsUnlocked"].setInt(pack.no_levelsUnlocked);
+    engine::JsonNode list = data["playerdata"]["levelpacks"].asArray();
+    std::vector<engine::JsonNode> entries = list.children();
+    std::vector<int> owned = ownedEntries(entries, *packs);
+    for (std::size_t p = 0; p < packs->size(); ++p) {
+        const LevelPack& pack = (*packs)[p];
+        if (owned[p] < 0) {
+            engine::JsonNode entry = engine::JsonNode::makeObject();
+            entry["no_levelsUnlocked"].setInt(pack.no_levelsUnlocked);
+            entry["name"].setText(pack.name);
+            entry["id"].setInt(pack.id);
+            list.append(entry);
+            continue;
+        }
+        const engine::JsonNode& entry = entries[owned[p]];
+        if (std::optional<int> count = entryInt(entry, "no_levelsUnlocked")) {
+            entry["no_levelsUnlocked"].setInt(std::max(*count, pack.no_levelsUnlocked));
+        } else {
+            // A count that is no number stays as it stands until its pack is won.
+            auto kept = keptCounts_.find(owned[p]);
+            if (kept != keptCounts_.end() && kept->second != pack.no_levelsUnlocked) {
+                entry["no_levelsUnlocked"].setInt(pack.no_levelsUnlocked);
+                keptCounts_.erase(kept);
+            }
+        }
         entry["name"].setText(pack.name);
-        entry["id"].setInt(pack.id);
-        list.append(entry);
     }
     return true;
 }
 
+void PlayerData::reportUnsaved() {
+    if (unreadFile_.empty() || unsavedReported_) return;
+    unsavedReported_ = true;
+    engine::Log::warning("Progress is not saved in this run: repair or remove " + unreadFile_ + " to save it again");
+}
+
 bool PlayerData::WritePlayerData() {
-    if (!data) return false;
+    if (!data) {
+        reportUnsaved();
+        return false;
+    }
     ensureDirectory();
     std::string error;
     if (!writeProgressFile(FilePath(), data, &error)) {

@@ -5,15 +5,25 @@
 // In memory the progress is a JSON tree:
 //   "playerdata": { "reviewGiven", "levelsplayed", "LastShareDate",
 //                   "levelpacks": [ { "no_levelsUnlocked", "name", "id" } ] }
-// Saved counts are matched to the loaded packs by id. A save rewrites the
-// whole file atomically, so an interrupted save leaves the previous file. A
-// damaged file throws from ReadPlayerData and leaves `data` as it was (empty
-// at start); while `data` is empty nothing is written, so the damaged file
-// is never overwritten during the run.
+// Saved counts are matched to the loaded packs by id (the k-th pack of an id
+// owns the k-th saved entry of that id), ids and counts read as the pack files
+// read integers (white space and a sign accepted). A save updates the saved
+// entries in place and appends the packs that have none: entries of packs not
+// loaded this run are kept as they are, a saved count never goes down, and a
+// count that is no number at all is kept as it stands unless its pack was won
+// in this run. A save rewrites the whole file atomically, so an interrupted
+// save leaves the previous file.
+//
+// A damaged file, or one whose tree has the wrong shape (the root or
+// "playerdata" not an object, "levelpacks" not a list), throws from
+// ReadPlayerData and leaves `data` as it was (empty at start); while `data` is
+// empty nothing is written, so the file is never overwritten during the run,
+// and the first refused save says once that progress is not being saved.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "platform/core/Component.h"
 #include "platform/store/JsonNode.h"
@@ -34,7 +44,7 @@ public:
     // Copies each saved pack's unlocked count into the loaded pack of the same
     // id; false before the packs are loaded or while `data` is empty.
     bool LoadPlayerData();
-    // Rebuilds the saved pack list from the loaded packs.
+    // Brings the saved pack list up to date with the loaded packs.
     bool UpdatePlayerData();
     // Writes `data` to the file; false (and the file untouched) when `data` is
     // empty or the write failed.
@@ -47,4 +57,15 @@ public:
     void SetPlayerDataString(const std::string& s, const std::string& newString);
     // Nothing at all (not "") when the entry was never set.
     std::optional<std::string> GetPlayerDataString(const std::string& s) const;
+
+private:
+    // Says once per run that progress is not saved, naming the file.
+    void reportUnsaved();
+
+    // The file that could not be read this run; empty when it read.
+    std::string unreadFile_;
+    bool unsavedReported_ = false;
+    // Per saved entry (by position) whose count was no number: the count its
+    // pack had after the merge, to tell whether it was won since.
+    std::unordered_map<int, int> keptCounts_;
 };

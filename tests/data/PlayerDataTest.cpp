@@ -2,6 +2,7 @@
 // the saved list, the refusals and a damaged file that must survive the run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -56,6 +57,14 @@ protected:
     std::string file() const { return storage.dataDir() + "/player.dat"; }
     // The saved file's tree.
     JsonNode saved() const { return readProgressFile(file()); }
+    // Its pack list, an entry as "id:name:count".
+    std::vector<std::string> savedList() const {
+        std::vector<std::string> out;
+        for (const JsonNode& e : saved()["playerdata"]["levelpacks"].children())
+            out.push_back(e["id"].textOrEmpty() + ":" + e["name"].textOrEmpty() + ":" +
+                          e["no_levelsUnlocked"].textOrEmpty());
+        return out;
+    }
 
     TestStorage storage;
     engine::Engine engine;
@@ -139,15 +148,77 @@ TEST_F(PlayerDataTest, MergeMatchesSavedEntriesToPacksById) {
     ASSERT_TRUE(player->LoadData());
     EXPECT_EQ(unlocked(loader->LevelPacks), (std::vector<int>{12, 0, 1, 4, 0, 1}));
 
-    // The next save lists the loaded packs only, both packs of id 7 included.
+    // The next save keeps every saved entry in its place (99's too, whose pack
+    // is not loaded) and appends the packs without one, the second 7 included.
     ASSERT_TRUE(player->SaveData());
-    JsonNode packs = saved()["playerdata"]["levelpacks"];
-    std::vector<std::string> written;
-    for (const JsonNode& e : packs.children())
-        written.push_back(e["id"].textOrEmpty() + ":" + e["name"].textOrEmpty() + ":" +
-                          e["no_levelsUnlocked"].textOrEmpty());
-    EXPECT_EQ(written, (std::vector<std::string>{"7:A:12", "3:P:0", "7:B:1", "0:P:4", "5:P:0", "8:P:1"}));
-    EXPECT_EQ(packs[0].keys(), (std::vector<std::string>{"no_levelsUnlocked", "name", "id"}));
+    EXPECT_EQ(savedList(), (std::vector<std::string>{"7:A:12", "3:P:0", "99::5", ":P:4", "5:P:0", "7:B:1", "8:P:1"}));
+    EXPECT_EQ(saved()["playerdata"]["levelpacks"][5].keys(),
+              (std::vector<std::string>{"no_levelsUnlocked", "name", "id"}));
+
+    // The second pack of id 7 owns the second entry of that id from now on.
+    loader->LevelPacks[2].no_levelsUnlocked = 6;
+    ASSERT_TRUE(player->SaveData());
+    loadPacks({pack(7, "A", 20), pack(3), pack(7, "B"), pack(0), pack(5), pack(8)});
+    ASSERT_TRUE(player->LoadData());
+    EXPECT_EQ(unlocked(loader->LevelPacks), (std::vector<int>{12, 0, 6, 4, 0, 1}));
+}
+
+TEST_F(PlayerDataTest, SavedIntegersReadLikePackFilesAndNoSaveLosesWhatItDidNotRead) {
+    struct Case {
+        const char* what;
+        const char* id;
+        const char* count;
+        int loadedCount;    // the pack of id 3 after the merge
+        const char* saved;  // its entry's count after a save without a win
+        const char* won;    // and after a win of its level position 7
+    };
+    const std::vector<Case> cases = {
+        {"plain", "3", "5", 5, "5", "9"},
+        {"count with spaces", "3", " 5 ", 5, "5", "9"},
+        {"count with a plus", "3", "+5", 5, "5", "9"},
+        {"id with a plus and spaces", " +3", "5", 5, "5", "9"},
+        {"count that is no number", "3", "lots", 1, "lots", "9"},
+        {"empty count", "3", "", 1, "", "9"},
+        {"count above the pack's", "3", "40", 40, "40", "40"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        JsonNode tree = PlayerData::getNewPlayerData();
+        JsonNode list = tree["playerdata"]["levelpacks"].asArray();
+        for (auto [id, count] : {std::pair<const char*, const char*>{c.id, c.count}, {"42", "17"}}) {
+            JsonNode e = JsonNode::makeObject();
+            e["no_levelsUnlocked"].setText(count);
+            e["name"].setText("X");
+            e["id"].setText(id);
+            list.append(e);
+        }
+        ASSERT_TRUE(writeProgressFile(file(), tree));
+        // Pack 42 is not loaded in this run (a missing file, the developer folder).
+        loadPacks({pack(3, "P", 20)});
+        ASSERT_TRUE(player->LoadData());
+        EXPECT_EQ(loader->LevelPacks[0].no_levelsUnlocked, c.loadedCount);
+        ASSERT_TRUE(player->SaveData());
+        EXPECT_EQ(saved()["playerdata"]["levelpacks"][0]["no_levelsUnlocked"].textOrEmpty(), c.saved);
+        loader->LevelPacks[0].no_levelsUnlocked = std::max(loader->LevelPacks[0].no_levelsUnlocked, 9);
+        ASSERT_TRUE(player->SaveData());
+        EXPECT_EQ(saved()["playerdata"]["levelpacks"][0]["no_levelsUnlocked"].textOrEmpty(), c.won);
+        EXPECT_EQ(savedList()[1], "42:X:17");
+        EXPECT_EQ(saved()["playerdata"]["levelpacks"].count(), 2);
+    }
+}
+
+TEST_F(PlayerDataTest, ASaveNeverLowersASavedCount) {
+    JsonNode tree = PlayerData::getNewPlayerData();
+    JsonNode e = JsonNode::makeObject();
+    e["no_levelsUnlocked"].setInt(30);
+    e["id"].setInt(1);
+    tree["playerdata"]["levelpacks"].asArray().append(e);
+    ASSERT_TRUE(writeProgressFile(file(), tree));
+    loadPacks({pack(1, "P", 80)});
+    ASSERT_TRUE(player->ReadPlayerData());
+    // Saved without the merge having run: the pack still holds its loaded count.
+    ASSERT_TRUE(player->SaveData());
+    EXPECT_EQ(savedList(), std::vector<std::string>{"1:P:30"});
 }
 
 TEST_F(PlayerDataTest, CountsSavedAsTextsReadBackAndUnknownKeysAreKept) {
@@ -202,7 +273,11 @@ TEST_F(PlayerDataTest, ADamagedFileIsNeverOverwrittenDuringTheRun) {
         {"cut short", std::vector<std::uint8_t>(valid.begin(), valid.begin() + valid.size() / 2)},
         {"unknown tag", compressProgress(std::vector<std::uint8_t>{8})},
         {"empty", {}},
+        {"root not an object", encodeProgressFile(JsonNode::makeValue("x"))},
+        {"playerdata not an object", encodeProgressFile(JsonNode::parse(R"({"playerdata":"x"})"))},
+        {"levelpacks not a list", encodeProgressFile(JsonNode::parse(R"({"playerdata":{"levelpacks":{"a":"1"}}})"))},
     };
+    engine::LogCapture log;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         loadPacks({pack(1)});
@@ -221,6 +296,11 @@ TEST_F(PlayerDataTest, ADamagedFileIsNeverOverwrittenDuringTheRun) {
         player->SetPlayerDataString("LastShareDate", "2026-12-22");
         EXPECT_EQ(*engine::files::readBytes(file()), c.bytes);
     }
+    // Said once in the run, at the first save that could not be made.
+    std::vector<std::string> texts = log.texts();
+    EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
+                            [&](const std::string& t) { return t.find("repair or remove " + file()) != t.npos; }),
+              1);
 }
 
 TEST_F(PlayerDataTest, UnknownTagIsReportedWithItsNumber) {

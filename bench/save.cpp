@@ -1,7 +1,8 @@
 // Saving and reading the progress file. A save is what the victory sequence
-// does after every win (rebuild the pack list, write the file); its target is
-// under 5 ms, with the flush to disk timed on its own. Reading and merging a
-// file of 1,000 pack entries stands for the start-up read.
+// does after every win (bring the pack list up to date, write the file); its
+// target is under 5 ms, with the flush to disk timed on its own. Reading and
+// merging a file of 1,000 pack entries stands for the start-up read; 10,000
+// and 100,000 show that the merge grows linearly.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -107,7 +108,7 @@ void BM_ReadAndMerge(benchmark::State& state) {
 BENCHMARK(BM_SaveInMemory)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveFlushToDisk)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Save)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ReadAndMerge)->ArgName("entries")->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadAndMerge)->ArgName("entries")->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     engine::Log::setEcho(false);

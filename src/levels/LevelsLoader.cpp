@@ -56,6 +56,7 @@ void LevelsLoader::start() { LoadLevels(); }
 
 void LevelsLoader::LoadLevels() {
     LevelPacks.clear();
+    sourceById_.clear();
     if (doDebugLoading) {
         LoadLevelsDebug();
         if (LevelPacks.empty()) LoadLevelFiles();
@@ -96,6 +97,11 @@ void LevelsLoader::LoadLevelsDebug() {
 bool LevelsLoader::LoadOne(const std::string& source, const std::string& text) {
     try {
         LoadLevelPackFromJson(text);
+        auto [first, added] = sourceById_.emplace(LevelPacks.back().id, source);
+        if (!added)
+            engine::Log::warning("Level packs " + first->second + " and " + source + " have the same id " +
+                                 std::to_string(LevelPacks.back().id) +
+                                 "; their progress is told apart only by the order they are read in");
         return true;
     } catch (const std::exception& e) {
         engine::Log::error("Level pack " + source + " skipped: " + e.what());

@@ -5,8 +5,9 @@
 // `doDebugLoading`, first from the ".json" files (extension in any case) of
 // the developer folder "/Levels/" in the private data directory; when that
 // gives no pack at all the packaged ones are read instead. Packs with equal
-// ids keep the order in which they were read. A file that cannot be read or
-// parsed is skipped with an error line naming it; the other packs load.
+// ids keep the order in which they were read, with a warning naming both
+// files. A file that cannot be read or parsed is skipped with an error line
+// naming it; the other packs load.
 //
 // Pack file reading rules: a text field takes the value's text (an object, an
 // array or a missing key give ""); an integer field takes the value's text
@@ -19,6 +20,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -58,4 +60,7 @@ public:
 private:
     // One pack file; a failure is logged with `source` and costs only that file.
     bool LoadOne(const std::string& source, const std::string& text);
+
+    // The first file read for each pack id in this load.
+    std::unordered_map<int, std::string> sourceById_;
 };

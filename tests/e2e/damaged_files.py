@@ -119,6 +119,10 @@ PROGRESS_CASES = [
     ("a developer-folder run", {"player.dat": ALL_AT_10, "Levels/mine.json": lambda: developer_pack(7, "EASY")},
      None, ["--dev-levels"],
      [("1", "10"), ("2", "10"), ("3", "10"), ("4", "10"), ("5", "10"), ("7", "2")]),
+    ("two developer packs of one id",
+     {"player.dat": text_progress([("7", "5"), ("7", "3")]), "Levels/a.json": lambda: developer_pack(7, "EASY"),
+      "Levels/b.json": lambda: developer_pack(7, "MEDIUM")},
+     ("WARN", "a.json", "b.json"), ["--dev-levels"], [("7", "6"), ("7", "3")]),
 ]
 
 

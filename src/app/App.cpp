@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -19,6 +20,7 @@
 #include "platform/store/Paths.h"
 #include "platform/store/Storage.h"
 #include "platform/system/PushService.h"
+#include "platform/system/StopSignals.h"
 #include "scenes/GameScenes.h"
 
 namespace app {
@@ -32,6 +34,19 @@ double now() {
 
 bool nonEmpty(const std::optional<std::string>& value) { return value && !value->empty(); }
 
+const char* signalName(int signal) {
+    switch (signal) {
+        case SIGINT:
+            return "SIGINT";
+        case SIGTERM:
+            return "SIGTERM";
+        case SIGHUP:
+            return "SIGHUP";
+        default:
+            return "a signal";
+    }
+}
+
 }  // namespace
 
 bool displayConfigured(const Environment& env) {
@@ -40,6 +55,7 @@ bool displayConfigured(const Environment& env) {
 
 // What the app opened for the engine, closed in the reverse order.
 struct App::Services {
+    std::unique_ptr<engine::StopSignals> signals;
     std::unique_ptr<engine::Storage> storage;
     std::unique_ptr<engine::sdl::SdlBackend> sdl;
     std::unique_ptr<engine::NullRenderer> nullRenderer;
@@ -47,6 +63,7 @@ struct App::Services {
     engine::Renderer* renderer = nullptr;
 
     ~Services() {
+        signals.reset();
         engine::Media::setRenderer(nullptr);
         engine::Media::setAudioDevice(nullptr);
         sdl.reset();
@@ -179,6 +196,8 @@ int App::run() {
         engine::Random::seedFromSystem();
     if (!options_.lang.empty()) LanguageManager::OverrideDeviceLanguage(options_.lang);
 
+    // Before the back end opens, so that these are the only handlers.
+    services_->signals = std::make_unique<engine::StopSignals>();
     openStorage();
     if (!openBackEnd()) return 1;
     registerScenes();
@@ -186,6 +205,8 @@ int App::run() {
     if (services_->sdl) services_->sdl->showWindow();
 
     loop();
+    if (int signal = engine::StopSignals::received())
+        engine::Log::info(std::string("stopping at the request of ") + signalName(signal));
     // The push service's threads post to the engine: they end before it does.
     engine::push::PushService::shutdown();
 
@@ -211,7 +232,7 @@ void App::loop() {
     const bool paced = !options_.headless || (options_.frames < 0 && options_.autoplay == 0);
     double last = now();
     double quietSince = last;
-    while (!stopRequested_ && (options_.frames < 0 || frames_ < options_.frames)) {
+    while (!stopRequested_ && !engine::StopSignals::received() && (options_.frames < 0 || frames_ < options_.frames)) {
         double frameStart = now();
         long long presented = s.sdl ? s.sdl->framesPresented() : 0;
         if (s.sdl) s.sdl->pollEvents(e.input());

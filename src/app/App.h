@@ -12,6 +12,9 @@
 // nothing. A window that drew nothing and got no input for kQuietAfter
 // seconds ticks every kQuietFramePeriod instead, and any input wakes it at
 // once: still menus cost half as much, and nothing on screen moves slower.
+//
+// SIGINT, SIGTERM and SIGHUP end the run like closing the window: the loop
+// stops after its frame, the preferences are flushed and run() answers 0.
 #pragma once
 
 #include <atomic>

@@ -68,11 +68,8 @@ void PlayControl::awake() {
 }
 
 void PlayControl::onDisable() {
-    // Routines end with the object's activation; what they were waiting to do must not be lost.
+    // Routines end with the object's activation: the reload control must not stay dead.
     cd = false;
-    std::vector<Win> pending;
-    pending.swap(pendingWins_);
-    for (const Win& win : pending) RecordWin(win);
 }
 
 void PlayControl::PlayFunctions() {
@@ -326,28 +323,27 @@ void PlayControl::Victory() {
         win.place.levelnum = GameControl::me->viewsControl->levelnum;
     }
     win.boardLoad = boardLoads_;
-    win.serial = ++winSerial_;
-    pendingWins_.push_back(win);
-    startRoutine(VictoryRoutine(win.serial));
-}
-
-Routine PlayControl::VictoryRoutine(int serial) {
-    co_await engine::WaitSeconds{kVictoryDelay};
-    auto it =
-        std::find_if(pendingWins_.begin(), pendingWins_.end(), [serial](const Win& w) { return w.serial == serial; });
-    if (it == pendingWins_.end()) co_return;
-    Win win = *it;
-    pendingWins_.erase(it);
     RecordWin(win);
+    startRoutine(VictoryRoutine(win));
 }
 
-void PlayControl::RecordWin(const Win& win) {
+Routine PlayControl::VictoryRoutine(Win win) {
+    co_await engine::WaitSeconds{kVictoryDelay};
+    ShowWin(win);
+}
+
+void PlayControl::RecordWin(Win& win) {
     GameControl* game = GameControl::me.get();
     if (!game || !game->levelsLoader) return;
-    WinKind kind = ::RecordWin(win.place, *game, reviewMenu.get());
+    win.kind = ::RecordWin(win.place, *game, reviewMenu.get());
+}
+
+void PlayControl::ShowWin(const Win& win) {
+    GameControl* game = GameControl::me.get();
+    if (!game || !game->levelsLoader) return;
     // The board has moved on (reloaded, next level, left): the win counts, the panel would mislead.
     if (win.boardLoad != boardLoads_ || !loadedLevel || !victoryMenu) return;
-    ShowVictory(win.place, kind, game->levelsLoader->LevelPacks.at(win.place.packnum), *victoryMenu);
+    ShowVictory(win.place, win.kind, game->levelsLoader->LevelPacks.at(win.place.packnum), *victoryMenu);
 }
 
 void PlayControl::UI_LoadNextLevel() {

@@ -141,17 +141,21 @@ public:
     void fields(engine::FieldVisitor& v) override;
 
 private:
-    // A win waiting for its victory sequence: where it was won, and on which board.
+    // A win, recorded when the last column is solved: its pack and level
+    // positions and the message it earned.
     struct Win {
         WonLevel place;
         int boardLoad = 0;
-        int serial = 0;
+        WinKind kind = WinKind::level;
     };
 
-    engine::Routine VictoryRoutine(int serial);
-    // Unlocks, saves, records a finished pack and opens the panel (unless
-    // another board has been dealt since the win).
-    void RecordWin(const Win& win);
+    // Opens the panel of `win` after the pause.
+    engine::Routine VictoryRoutine(Win win);
+    // Unlocks, saves and records a finished pack, at once: a game that stops
+    // during the pause keeps the win.
+    void RecordWin(Win& win);
+    // The panel of a recorded win, unless another board has been dealt since.
+    void ShowWin(const Win& win);
     engine::Routine VictoryShowRoutine();
     engine::Routine ReloadCooldownRoutine();
     void AddHints(int amount, bool logCounter);
@@ -165,7 +169,4 @@ private:
     bool cd = false;
     // Counts the boards dealt, so that a win can tell whether its board is still up.
     int boardLoads_ = 0;
-    // Wins whose victory sequence has not run yet.
-    std::vector<Win> pendingWins_;
-    int winSerial_ = 0;
 };

@@ -71,8 +71,18 @@ class _XImage(ctypes.Structure):
                 ("red_mask", ctypes.c_ulong), ("green_mask", ctypes.c_ulong), ("blue_mask", ctypes.c_ulong)]
 
 
+class _XClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("l", ctypes.c_long * 5)]
+
+
+class _XEvent(ctypes.Union):
+    _fields_ = [("xclient", _XClientMessage), ("pad", ctypes.c_long * 24)]
+
+
 class Screen:
-    """The X server's screen: grabs a rectangle as a Picture."""
+    """The X server's screen: grabs a rectangle as a Picture; asks a window to close."""
 
     def __init__(self):
         x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
@@ -84,11 +94,27 @@ class Screen:
         x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
                                   ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
         x11.XFree.argtypes = [ctypes.c_void_p]
+        x11.XInternAtom.restype = ctypes.c_ulong
+        x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                   ctypes.POINTER(_XEvent)]
+        x11.XFlush.argtypes = [ctypes.c_void_p]
         self.x11 = x11
         self.display = x11.XOpenDisplay(None)
         if not self.display:
             fail("cannot open the X display " + os.environ.get("DISPLAY", "(unset)"))
         self.root = x11.XDefaultRootWindow(self.display)
+
+    def close(self, window):
+        """What a window manager's close button sends: WM_DELETE_WINDOW."""
+        event = _XEvent()
+        event.xclient.type = 33  # ClientMessage
+        event.xclient.window = window
+        event.xclient.message_type = self.x11.XInternAtom(self.display, b"WM_PROTOCOLS", 0)
+        event.xclient.format = 32
+        event.xclient.l[0] = self.x11.XInternAtom(self.display, b"WM_DELETE_WINDOW", 0)
+        self.x11.XSendEvent(self.display, window, 0, 0, ctypes.byref(event))
+        self.x11.XFlush(self.display)
 
     def grab(self, x, y, width, height):
         image = self.x11.XGetImage(self.display, self.root, x, y, width, height, 0xFFFFFFFF, 2)  # ZPixmap
@@ -190,6 +216,10 @@ class Game:
     def key(self, name):
         """A key pressed over the window (the X server gives the keyboard to the window under the pointer)."""
         xdotool("mousemove", self.x + self.width // 2, self.y + 10, "sleep", 0.05, "key", name)
+
+    def close(self):
+        """The window's close button."""
+        self.screen.close(int(self.window))
 
     def picture(self):
         return self.screen.grab(self.x, self.y, self.width, self.height)

@@ -92,7 +92,9 @@ TEST(Victory, TheWinIsSavedAndThePanelOpensAfterTheBannersHadTheirTime) {
     EXPECT_TRUE(w.sideNext->gameObject().activeSelf());
     EXPECT_TRUE(w.play->ColumnComplete[3]->graphics->activeSelf());
     EXPECT_FALSE(w.victory->gameObject().activeSelf());
-    EXPECT_EQ(easy.no_levelsUnlocked, 6) << "nothing is recorded before the pause";
+    EXPECT_EQ(easy.no_levelsUnlocked, 7) << "the win is recorded at the winning swap";
+    EXPECT_EQ(log.count("true"), 1) << "and saved then";
+    EXPECT_TRUE(files::fileExists(PlayerData::FilePath()));
 
     w.wait(1.2f);
     EXPECT_FALSE(w.play->hasVictory) << "every banner has played through";
@@ -102,7 +104,7 @@ TEST(Victory, TheWinIsSavedAndThePanelOpensAfterTheBannersHadTheirTime) {
     w.wait(0.3f);
     EXPECT_TRUE(w.victory->gameObject().activeSelf());
     EXPECT_EQ(easy.no_levelsUnlocked, 7);
-    EXPECT_EQ(log.count("true"), 1) << "the save's two results";
+    EXPECT_EQ(log.count("true"), 1) << "saved once";
     EXPECT_EQ(review.PlayedLevels, 1);
 
     // What was written comes back in a new run.

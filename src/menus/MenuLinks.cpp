@@ -1,5 +1,6 @@
 #include "menus/MenuLinks.h"
 
+#include <iterator>
 #include <stdexcept>
 
 #include "audio/GameSounds.h"
@@ -8,6 +9,8 @@
 #include "levels/LevelsLoader.h"
 #include "localization/LanguageManager.h"
 #include "play/PlayControl.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/store/Storage.h"
 #include "shell/GameControl.h"
 #include "shell/ViewsControl.h"
 
@@ -53,7 +56,29 @@ engine::Component* LoadingScreenOwner() {
 
 void LoadLevelOnBoard() {
     GameControl* control = GameControl::me.get();
+    std::vector<LevelPack>* packs = PackList();
+    ViewsControl* views = Views();
+    if (packs && views && views->packnum >= 0 && views->packnum < static_cast<int>(packs->size()) &&
+        engine::Storage::exists())
+        engine::Prefs().setInt(kLastPackKey, (*packs)[static_cast<std::size_t>(views->packnum)].id);
     if (control && control->playControl) control->playControl->LoadLevel(true);
+}
+
+bool PackFinished(int position) {
+    GameControl* control = GameControl::me.get();
+    if (!control) return false;
+    const bool flags[] = {control->FinishedEasyPack, control->FinishedMediumPack, control->FinishedHardPack,
+                          control->FinishedWinterPack, control->FinishedExtraPack};
+    return position >= 0 && position < static_cast<int>(std::size(flags)) && flags[position];
+}
+
+int LastPlayedPack() {
+    std::vector<LevelPack>* packs = LoadedPacks();
+    if (!packs || !engine::Storage::exists() || !engine::Prefs().hasKey(kLastPackKey)) return -1;
+    const int id = engine::Prefs().getInt(kLastPackKey);
+    for (std::size_t i = 0; i < packs->size(); ++i)
+        if ((*packs)[i].id == id) return static_cast<int>(i);
+    return -1;
 }
 
 }  // namespace menus

@@ -43,7 +43,15 @@ void ShowLoadingScreen(bool shown);
 // run the sequence that hides the loading screen again; null when none.
 engine::Component* LoadingScreenOwner();
 
-// Deals level `levelnum` of pack `packnum` onto the board.
+// Deals level `levelnum` of pack `packnum` onto the board, and remembers
+// that pack as the one played last.
 void LoadLevelOnBoard();
+
+// The pack-completion flag of the pack at that position (false for none).
+bool PackFinished(int position);
+// Preference key of the id of the pack played last.
+inline constexpr const char* kLastPackKey = "LastPack";
+// Position in the pack list of the pack played last, or -1.
+int LastPlayedPack();
 
 }  // namespace menus

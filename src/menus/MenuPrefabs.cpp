@@ -119,12 +119,37 @@ UILevelPack& MakePackButton(GameObject& container, Vec2 size) {
 
     const float side = size.y * 0.3f;
     GameObject& name = GameObject::create("Name", &face);
-    Band(name, 0.42f, 0.95f, side);
-    auto& nameLabel = Label(name, static_cast<int>(size.y * 0.34f), Color::rgb255(38, 50, 56));
+    Band(name, 0.5f, 0.96f, side);
+    auto& nameLabel = Label(name, static_cast<int>(size.y * 0.32f), Color::rgb255(38, 50, 56));
 
     GameObject& difficulty = GameObject::create("Difficulty", &face);
-    Band(difficulty, 0.1f, 0.44f, side);
-    auto& difficultyLabel = Label(difficulty, static_cast<int>(size.y * 0.2f), Color::rgb255(120, 144, 156));
+    Band(difficulty, 0.3f, 0.54f, side);
+    auto& difficultyLabel = Label(difficulty, static_cast<int>(size.y * 0.18f), Color::rgb255(120, 144, 156));
+
+    // How far the player is: a bar over the left of the bottom row, the count to its right.
+    GameObject& row = GameObject::create("Progress", &face);
+    Band(row, 0.08f, 0.28f, side);
+    GameObject& track = GameObject::create("Track", &row);
+    track.rect().anchorMin = {0, 0.3f};
+    track.rect().sizeDelta = {0, 0};
+    track.rect().anchorMax = {0.68f, 0.7f};
+    auto& trackImage = track.addComponent<engine::Image>();
+    trackImage.color = Color::rgb255(226, 222, 214);
+    trackImage.cornerRadius = size.y * 0.04f;
+    trackImage.raycastTarget = false;
+    GameObject& bar = GameObject::create("Bar", &track);
+    bar.rect().anchorMin = {0, 0};
+    bar.rect().sizeDelta = {0, 0};
+    bar.rect().anchorMax = {0, 1};
+    auto& barImage = bar.addComponent<engine::Image>();
+    barImage.color = Color::rgb255(76, 186, 120);
+    barImage.cornerRadius = size.y * 0.04f;
+    barImage.raycastTarget = false;
+    GameObject& count = GameObject::create("Count", &row);
+    count.rect().anchorMin = {0.7f, 0};
+    count.rect().sizeDelta = {0, 0};
+    count.rect().anchorMax = {1, 1};
+    auto& countLabel = Label(count, static_cast<int>(size.y * 0.16f), Color::rgb255(96, 112, 124));
 
     // A chevron says the card opens something.
     GameObject& chevron = GameObject::create("Chevron", &face);
@@ -137,6 +162,8 @@ UILevelPack& MakePackButton(GameObject& container, Vec2 size) {
     auto& pack = root.addComponent<UILevelPack>();
     pack.packName = &nameLabel;
     pack.difText = &difficultyLabel;
+    pack.progressText = &countLabel;
+    pack.progressBar = &bar;
     button.onClick.addListener(pack, &UILevelPack::onClick);
     return pack;
 }

@@ -9,13 +9,18 @@
 void UILevelButton::OnClick() {
     stopRoutine(sequence_.handle);
     menus::PlayTapSound();
-    menus::ShowLoadingScreen(true);
-    engine::Component* runner = menus::LoadingScreenOwner();
-    sequence_.handle = (runner ? runner : this)->startRoutine(doStuff());
+    sequence_.handle = StartPlayLevel(*this, gameObject().siblingIndex());
 }
 
-engine::Routine UILevelButton::doStuff() {
-    const int position = gameObject().siblingIndex();
+engine::RoutineHandle UILevelButton::StartPlayLevel(engine::Component& fallback, int position) {
+    menus::ShowLoadingScreen(true);
+    engine::Component* runner = menus::LoadingScreenOwner();
+    return (runner ? runner : &fallback)->startRoutine(PlayLevel(position));
+}
+
+engine::Routine UILevelButton::doStuff() { return PlayLevel(gameObject().siblingIndex()); }
+
+engine::Routine UILevelButton::PlayLevel(int position) {
     menus::StartBoardMusic();
     if (ViewsControl* views = menus::Views()) {
         views->levelnum = position;
@@ -23,12 +28,12 @@ engine::Routine UILevelButton::doStuff() {
     }
     // A failed deal is logged like any failed engine call; the loading screen
     // must still go away below.
-    engine::Engine::guard("LoadLevel", this, [] { menus::LoadLevelOnBoard(); });
+    engine::Engine::guard("LoadLevel", nullptr, [] { menus::LoadLevelOnBoard(); });
     // This button may be gone by now: nothing below touches it.
     co_await engine::NextFrame{};
     menus::ShowLoadingScreen(false);
 }
 
 void UILevelButton::fields(engine::FieldVisitor& v) {
-    v("buttonText", buttonText)("buttonGraphic", buttonGraphic)("button", button);
+    v("buttonText", buttonText)("buttonGraphic", buttonGraphic)("button", button)("solvedMark", solvedMark);
 }

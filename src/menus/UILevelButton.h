@@ -24,9 +24,16 @@ public:
     engine::Ref<engine::Image> buttonGraphic;
     // Interactable only while the level is playable.
     engine::Ref<engine::Button> button;
+    // Shown on a solved level only.
+    engine::Ref<engine::GameObject> solvedMark;
 
     void OnClick();
     engine::Routine doStuff();
+    // The sequence of doStuff for level `position` of the current pack; the
+    // main menu's Continue runs it too.
+    static engine::Routine PlayLevel(int position);
+    // Runs PlayLevel on the loading screen's owner (else on `fallback`).
+    static engine::RoutineHandle StartPlayLevel(engine::Component& fallback, int position);
 
     void fields(engine::FieldVisitor& v) override;
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "menus/MenuLinks.h"
+#include "menus/PackProgress.h"
 #include "menus/UICenterToItem.h"
 #include "menus/UILevelButton.h"
 #include "menus/UISetGridHeight.h"
@@ -19,6 +20,7 @@ void UILevelButtonManager::Rebuild() {
     const int packnum = views->packnum;
     if (packnum < 0 || packnum >= static_cast<int>(packs->size())) return;
     const LevelPack& pack = (*packs)[static_cast<std::size_t>(packnum)];
+    const bool finished = menus::PackFinished(packnum);
 
     // A button destroyed from outside has no place in the grid any more.
     std::erase_if(levelButtons, [](const engine::Ref<UILevelButton>& b) { return !b; });
@@ -30,6 +32,9 @@ void UILevelButtonManager::Rebuild() {
     for (std::size_t j = 0; j < levelButtons.size(); ++j) {
         UILevelButton& b = *levelButtons[j];
         const int level = static_cast<int>(j);
+        if (b.solvedMark)
+            b.solvedMark->setActive(level < pack.no_levels &&
+                                    menus::StateOfLevel(pack, finished, level) == menus::LevelState::Solved);
         if (level < pack.no_levelsUnlocked) {
             if (b.buttonGraphic) b.buttonGraphic->sprite = levelNormal;
             if (b.buttonText) {
@@ -51,6 +56,8 @@ void UILevelButtonManager::Rebuild() {
         kept.push_back(levelButtons[j]);
     }
     levelButtons = std::move(kept);
+    // Last: a pack name without a translation ends the rebuild here.
+    if (packTitle) packTitle->text = menus::TranslateLowerCased(pack.name);
 
     ScrollToCurrentLevel(views->levelnum);
 }
@@ -81,6 +88,7 @@ void UILevelButtonManager::ScrollToCurrentLevel(int levelnum) {
 
 void UILevelButtonManager::fields(engine::FieldVisitor& v) {
     std::string normalName = levelNormal ? levelNormal->name : "", lockedName = levelLocked ? levelLocked->name : "";
-    v("levelButtons", levelButtons)("levelButtonTemplate", levelButtonTemplate)("updateList", updateList)(
-        "levelNormal", normalName)("levelLocked", lockedName)("scriptCenterToItem", scriptCenterToItem);
+    v("levelButtons", levelButtons)("levelButtonTemplate", levelButtonTemplate)("packTitle", packTitle)(
+        "updateList", updateList)("levelNormal", normalName)("levelLocked", lockedName)("scriptCenterToItem",
+                                                                                        scriptCenterToItem);
 }

@@ -1,5 +1,9 @@
 #include "menus/UILevelPack.h"
 
+#include <algorithm>
+
+#include "platform/core/GameObject.h"
+
 #include "localization/UpperCase.h"
 #include "menus/MenuLinks.h"
 #include "platform/core/Log.h"
@@ -19,6 +23,15 @@ void UILevelPack::setDifColor(engine::Color difColor) {
     if (difText) difText->color = difColor;
 }
 
+void UILevelPack::setProgress(int solved, int total) {
+    if (progressText) progressText->text = std::to_string(solved) + " / " + std::to_string(total);
+    if (progressBar) {
+        float share = total > 0 ? std::clamp(static_cast<float>(solved) / static_cast<float>(total), 0.f, 1.f) : 0.f;
+        progressBar->rect().anchorMax.x = share;
+        progressBar->setActive(share > 0);
+    }
+}
+
 void UILevelPack::onClick() {
     engine::Log::info("OnClick");
     menus::PlayTapSound();
@@ -34,5 +47,6 @@ void UILevelPack::enterLevelPack() {
 
 void UILevelPack::fields(engine::FieldVisitor& v) {
     std::string shownPack = levelPack ? levelPack->name : "";
-    v("difText", difText)("packName", packName)("levelPack", shownPack);
+    v("difText", difText)("packName", packName)("progressText", progressText)("progressBar", progressBar)("levelPack",
+                                                                                                          shownPack);
 }

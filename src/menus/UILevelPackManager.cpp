@@ -1,6 +1,7 @@
 #include "menus/UILevelPackManager.h"
 
 #include "menus/MenuLinks.h"
+#include "menus/PackProgress.h"
 #include "menus/UILevelPack.h"
 #include "platform/core/GameObject.h"
 
@@ -37,6 +38,7 @@ void UILevelPackManager::UpdateLevelPacks() {
                 button->setDifText(menus::TranslateLowerCased(easyString));
                 break;
         }
+        button->setProgress(menus::SolvedLevels(pack, menus::PackFinished(static_cast<int>(i))), pack.no_levels);
         button->setPackname(pack.name);
         button->levelPack = &pack;
     }

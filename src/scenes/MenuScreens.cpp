@@ -5,6 +5,7 @@
 #include "localization/LanguageIcon.h"
 #include "localization/Languages.h"
 #include "localization/TranstatedText.h"
+#include "menus/ContinueButton.h"
 #include "platform/ui/Canvas.h"
 #include "scenes/AtlasIcon.h"
 #include "scenes/CloseOverlay.h"
@@ -71,7 +72,18 @@ void buildMainMenu(SceneContext& ctx) {
     GameObject& root = screenRoot("MainMenu", GameView::MainMenu, true);
     logo(root);
 
-    Button& play = button(&root, "Play", "play", ButtonStyle::Primary, {0.5f, 0.5f}, {0, 40}, {640, 160}, 72);
+    // Continue shows only once the player has a level to go back to.
+    GameObject& slot = node(&root, "ContinueSlot", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 190}, {640, 140});
+    ContinueButton& resume = slot.addComponent<ContinueButton>();
+    Button& next = button(&slot, "Continue", "continue", ButtonStyle::Primary, {0.5f, 0.5f}, {0, 0}, {640, 140}, 48);
+    GameObject& caption = *next.gameObject().findChild("Caption");
+    caption.rect().anchorMin = {0, 0.36f};
+    GameObject& where = node(&next.gameObject(), "Where", {0.5f, 0}, {0.5f, 0}, {0, 10}, {600, 50});
+    resume.where = &label(where, "", Theme::small, textColor(ButtonStyle::Primary));
+    resume.button = &next.gameObject();
+    next.onClick.addListener(resume, &ContinueButton::OnClick);
+
+    Button& play = button(&root, "Play", "play", ButtonStyle::Primary, {0.5f, 0.5f}, {0, 20}, {640, 160}, 72);
     onClickSwitch(play, *ctx.views, GameView::PackSelect);
     ctx.playLabel = play.gameObject().findChild("Caption")->getComponent<TranstatedText>();
 

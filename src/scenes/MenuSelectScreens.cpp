@@ -23,14 +23,17 @@ namespace {
 
 constexpr int kPackButtons = 6;  // more than the game ships; the surplus stays hidden
 
-// The title bar of a menu screen: a back button on the left, a title in the middle.
-void titleBar(GameObject& root, ViewsControl& views, const std::string& titleKey, GameView back) {
+// The title bar of a menu screen: a back button on the left, a title in the
+// middle (translated from `titleKey`; with none, a label the screen fills in).
+Text& titleBar(GameObject& root, ViewsControl& views, const std::string& titleKey, GameView back) {
     GameObject& bar = node(&root, "TitleBar", {0.5f, 1}, {0.5f, 1}, {0, -40}, {1080, 160});
     Button& b = iconButton(&bar, "Back", "left arrow", ButtonStyle::Secondary, {0, 0.5f}, {110, 0}, 120);
     b.onClick.addListener(
         views, std::function<void(ViewsControl&)>([back](ViewsControl& v) { v.SwitchView(static_cast<int>(back)); }));
     GameObject& title = node(&bar, "Title", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {720, 140});
+    if (titleKey.empty()) return label(title, "", Theme::heading, Theme::paper(), TextAnchor::MiddleCenter, true);
     translated(title, titleKey, Theme::heading, Theme::paper(), TextAnchor::MiddleCenter, true);
+    return *title.getComponent<Text>();
 }
 
 }  // namespace
@@ -58,7 +61,8 @@ void buildPackScreen(SceneContext& ctx) {
 
 void buildLevelScreen(SceneContext& ctx) {
     GameObject& root = screenRoot("LevelSelect", GameView::LevelSelect, true);
-    titleBar(root, *ctx.views, "levels_title", GameView::PackSelect);
+    // The title names the pack shown.
+    Text& title = titleBar(root, *ctx.views, "", GameView::PackSelect);
 
     // A scroll view over the grid: the viewport clips, the grid grows downward.
     GameObject& view = node(&root, "Scroll", {0.5f, 0}, {0.5f, 0}, {0, 80}, {1000, 1600});
@@ -84,9 +88,14 @@ void buildLevelScreen(SceneContext& ctx) {
     LevelButtonArt art = MakeLevelButtonArt(192);
     // The template lives outside the grid, so that it is never one of its buttons.
     UILevelButton& buttonTemplate = MakeLevelButtonTemplate(&root, art, layout.cellSize);
+    GameObject& mark = node(&buttonTemplate.gameObject(), "Solved", {1, 1}, {0.5f, 0.5f}, {-30, -30}, {62, 62});
+    atlasPicture(mark, "check mark").raycastTarget = false;
+    mark.setActive(false);
+    buttonTemplate.solvedMark = &mark;
     UILevelButtonManager& manager = grid.addComponent<UILevelButtonManager>();
     SetUpLevelButtons(manager, buttonTemplate.gameObject(), art);
     manager.scriptCenterToItem = &centre;
+    manager.packTitle = &title;
     root.setActive(false);
 }
 

@@ -1,0 +1,23 @@
+#include "menus/PackProgress.h"
+
+#include <algorithm>
+
+namespace menus {
+
+int SolvedLevels(const LevelPack& pack, bool finished) {
+    const int total = std::max(0, pack.no_levels);
+    if (finished) return total;
+    return std::clamp(pack.no_levelsUnlocked - 1, 0, total);
+}
+
+LevelState StateOfLevel(const LevelPack& pack, bool finished, int level) {
+    if (level < SolvedLevels(pack, finished)) return LevelState::Solved;
+    return level < std::max(1, pack.no_levelsUnlocked) ? LevelState::Open : LevelState::Locked;
+}
+
+int FirstUnsolvedLevel(const LevelPack& pack, bool finished) {
+    int solved = SolvedLevels(pack, finished);
+    return solved < pack.no_levels ? solved : -1;
+}
+
+}  // namespace menus

@@ -19,6 +19,7 @@
 #include "platform/store/Files.h"
 #include "platform/store/Paths.h"
 #include "platform/store/Storage.h"
+#include "platform/system/FolderLock.h"
 #include "platform/system/PushService.h"
 #include "platform/system/StopSignals.h"
 #include "scenes/GameScenes.h"
@@ -56,6 +57,7 @@ bool displayConfigured(const Environment& env) {
 // What the app opened for the engine, closed in the reverse order.
 struct App::Services {
     std::unique_ptr<engine::StopSignals> signals;
+    engine::FolderLock folderLock;
     std::unique_ptr<engine::Storage> storage;
     std::unique_ptr<engine::sdl::SdlBackend> sdl;
     std::unique_ptr<engine::NullRenderer> nullRenderer;
@@ -102,10 +104,30 @@ bool App::openStorage() {
     pathOptions.assetsDir = options_.assetsDir;
     engine::Paths paths = engine::resolvePaths(pathOptions);
     std::string error;
-    if (!engine::files::createDirectory(paths.dataDir, &error))
+    if (!engine::files::createDirectory(paths.dataDir, &error)) {
         engine::Log::warning("cannot make the data folder " + paths.dataDir + ": " + error);
-    else if (!engine::Log::attachFile(paths.dataDir + "/kindred.log"))
-        engine::Log::warning("cannot write the log file in " + paths.dataDir);
+    } else {
+        // Two copies on one folder would each save their own view of the
+        // progress and roll the other's back: the second one is refused.
+        std::string holder;
+        switch (services_->folderLock.take(paths.dataDir, holder, error)) {
+            case engine::FolderLock::Result::held: {
+                std::string who = holder.empty() ? "" : " (process " + holder + ")";
+                std::fprintf(stderr,
+                             "kindred: another copy of the game%s is using the data folder %s; close it first, or "
+                             "give this one its own folder with --data-dir\n",
+                             who.c_str(), paths.dataDir.c_str());
+                return false;
+            }
+            case engine::FolderLock::Result::failed:
+                engine::Log::warning("cannot lock the data folder (a second copy would not be kept out): " + error);
+                break;
+            case engine::FolderLock::Result::taken:
+                break;
+        }
+        if (!engine::Log::attachFile(paths.dataDir + "/kindred.log"))
+            engine::Log::warning("cannot write the log file in " + paths.dataDir);
+    }
     engine::Media::setAssetsRoot(paths.assetsRoot);
     services_->storage = std::make_unique<engine::Storage>(paths);
     return true;
@@ -198,7 +220,7 @@ int App::run() {
 
     // Before the back end opens, so that these are the only handlers.
     services_->signals = std::make_unique<engine::StopSignals>();
-    openStorage();
+    if (!openStorage()) return 1;
     if (!openBackEnd()) return 1;
     registerScenes();
     if (!firstScene_.empty()) engine_->loadScene(firstScene_);

@@ -241,12 +241,51 @@ def run_progress_case(build, case):
         shutil.rmtree(root, ignore_errors=True)
 
 
+def second_copy(build, _case):
+    """Two copies on one data folder: the second is refused with a line naming
+    the folder and leaves the progress alone; a copy killed outright leaves no
+    lock behind."""
+    root = tempfile.mkdtemp(prefix="kindred-two-")
+    try:
+        data = os.path.join(root, "data")
+        os.makedirs(data)
+        with open(os.path.join(data, "player.dat"), "wb") as f:
+            f.write(ALL_AT_10)
+        kindred = [os.path.join(build, "kindred"), "--headless", "--data-dir", data]
+        first = subprocess.Popen(kindred, stderr=subprocess.PIPE, text=True)
+        problems = []
+        try:
+            first.stderr.readline()  # its first line: the folder is taken by then
+            second = subprocess.run(kindred + ["--autoplay", "1", "--frames", "6000"], capture_output=True,
+                                    text=True, timeout=60)
+            if second.returncode != 1:
+                problems.append("the second copy exited %d, not 1" % second.returncode)
+            if not any("another copy" in l and data in l for l in second.stderr.splitlines()):
+                problems.append("no line names the data folder: %s" % second.stderr.splitlines()[-2:])
+            first.kill()
+            first.wait()
+            third = subprocess.run(kindred + ["--frames", "10"], capture_output=True, text=True, timeout=60)
+            if third.returncode != 0:
+                problems.append("after a copy was killed the next exited %d" % third.returncode)
+        finally:
+            if first.poll() is None:
+                first.kill()
+                first.wait()
+        after = dump_progress(build, os.path.join(data, "player.dat"))
+        if after != [(str(i), "10") for i in range(1, 6)]:
+            problems.append("progress after the runs %s" % after)
+        return problems
+    finally:
+        shutil.rmtree(root, ignore_errors=True)
+
+
 def main():
     build = sys.argv[1]
     if not os.path.isdir(os.path.join(build, "assets", "Levels")):
         print("skip: the build has no level packs")
         sys.exit(77)
     jobs = [(case, run_case, case[5]) for case in CASES] + [(case, run_progress_case, None) for case in PROGRESS_CASES]
+    jobs.append((("two copies on one data folder",), second_copy, None))
     # Each run is one process on its own; a few at a time keep the table quick.
     with concurrent.futures.ThreadPoolExecutor(max_workers=3) as pool:
         results = list(pool.map(lambda job: job[1](build, job[0]), jobs))

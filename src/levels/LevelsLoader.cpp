@@ -10,6 +10,7 @@
 #include "platform/store/Files.h"
 #include "platform/store/JsonNode.h"
 #include "platform/store/Resources.h"
+#include "puzzle/BoardShape.h"
 #include "shell/GameControl.h"
 
 namespace {
@@ -28,8 +29,8 @@ Level readLevel(const engine::JsonNode& node, Difficulty difficulty) {
     level.depends = readInt(node["depends"]);
     level.difficulty = difficulty;
     if (level.columns > LevelsLoader::kMaxGroups)
-        throw std::length_error("level " + std::to_string(level.id) + " asks for " + std::to_string(level.columns) +
-                                " groups");
+        throw LevelPackError("level " + std::to_string(level.id) + " asks for " + std::to_string(level.columns) +
+                             " groups");
     if (level.columns > 0) {
         level.headers.reserve(static_cast<std::size_t>(level.columns));
         level.solutionColumns.reserve(static_cast<std::size_t>(level.columns));
@@ -102,11 +103,23 @@ bool LevelsLoader::LoadOne(const std::string& source, const std::string& text) {
             engine::Log::warning("Level packs " + first->second + " and " + source + " have the same id " +
                                  std::to_string(LevelPacks.back().id) +
                                  "; their progress is told apart only by the order they are read in");
-        return true;
     } catch (const std::exception& e) {
         engine::Log::error("Level pack " + source + " skipped: " + e.what());
         return false;
     }
+    // A level of another shape could never be won and would send the board
+    // reading past its widgets on every frame.
+    std::vector<Level>& levels = LevelPacks.back().levels;
+    std::size_t entry = 0;
+    std::erase_if(levels, [&](const Level& level) {
+        ++entry;
+        std::string why = boardMisfit(level);
+        if (why.empty()) return false;
+        engine::Log::error("Level pack " + source + ": level " + std::to_string(level.id) + " (entry " +
+                           std::to_string(entry) + ") skipped: " + why);
+        return true;
+    });
+    return true;
 }
 
 void LevelsLoader::LoadLevelPackFromJson(const std::string& jsonLevelPack) {
@@ -114,10 +127,15 @@ void LevelsLoader::LoadLevelPackFromJson(const std::string& jsonLevelPack) {
 }
 
 LevelPack LevelsLoader::ReadLevelPack(std::string_view jsonLevelPack) {
-    engine::JsonNode root = engine::JsonNode::parse(jsonLevelPack);
+    engine::JsonNode root;
+    try {
+        root = engine::JsonNode::parse(jsonLevelPack);
+    } catch (const engine::JsonError& e) {
+        throw LevelPackError(e.what());
+    }
     // Valid JSON that is no pack at all (a list, a number) would otherwise
     // become a nameless pack without levels and hide the packaged ones.
-    if (!root.isObject()) throw std::runtime_error("the file holds no pack object");
+    if (!root.isObject()) throw LevelPackError("the file holds no pack object");
     LevelPack pack;
     pack.name = readText(root["name"]);
     pack.imagepack = readText(root["imagepack"]);

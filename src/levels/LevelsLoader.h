@@ -7,7 +7,9 @@
 // gives no pack at all the packaged ones are read instead. Packs with equal
 // ids keep the order in which they were read, with a warning naming both
 // files. A file that cannot be read or parsed is skipped with an error line
-// naming it; the other packs load.
+// naming it; the other packs load. A level whose groups do not fit the board
+// (puzzle/BoardShape.h) is left out of its pack with an error line naming the
+// file and the level; the pack's other levels load.
 //
 // Pack file reading rules: a text field takes the value's text (an object, an
 // array or a missing key give ""); an integer field takes the value's text
@@ -18,6 +20,7 @@
 // then its header key.
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -25,6 +28,13 @@
 
 #include "platform/core/Component.h"
 #include "puzzle/LevelPack.h"
+
+// Everything the pack reader refuses: text that is no JSON, JSON that is no
+// pack, a level asking for more groups than any board.
+class LevelPackError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 class LevelsLoader : public engine::ComponentOf<LevelsLoader> {
 public:
@@ -44,12 +54,12 @@ public:
     void LoadLevels();
     void LoadLevelFiles();
     void LoadLevelsDebug();
-    // Appends the pack of one pack file's text; throws engine::JsonError for
-    // text that is not JSON and std::length_error for a level with too many
-    // groups, appending nothing then.
+    // Appends the pack of one pack file's text as it stands, every level
+    // included; throws LevelPackError, appending nothing then.
     void LoadLevelPackFromJson(const std::string& jsonLevelPack);
 
-    // The records one pack file's text yields, without touching any list.
+    // The records one pack file's text yields, without touching any list;
+    // throws LevelPackError.
     static LevelPack ReadLevelPack(std::string_view jsonLevelPack);
     // The extension of a file name with its dot, as the developer folder
     // tests it: "" when the name has no dot or ends with one.

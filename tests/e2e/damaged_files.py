@@ -70,6 +70,18 @@ def developer_pack(pack_id, name):
     return json.dumps(pack).encode()
 
 
+def misfit_pack():
+    """A developer pack whose first two levels do not fit the board (a group
+    of three cards; five groups), then a good level."""
+    with open(os.path.join(sys.argv[1], "assets", "Levels", "easy.json")) as f:
+        pack = json.load(f)
+    good = pack["levels"][0]
+    three = dict(good, id=7, row2=good["row2"][:3] + good["row2"][-1:])
+    five = dict(good, id=8, rows=5, row5=good["row1"])
+    pack["levels"] = [three, five, dict(good, id=1)]
+    return json.dumps(pack).encode()
+
+
 # Each case: its name, the file (below the data folder, or "assets:" and a
 # path in a copy of the packaged resources), the file's bytes (or a function
 # that makes them; None removes the file), what the error line must name,
@@ -97,6 +109,8 @@ CASES = [
     ("broken developer pack", "Levels/broken.json", b'{"name": "BROKEN", "id": 0, "levels": [{"id": 1,',
      "broken.json", ["--dev-levels"], None),
     ("developer pack that is no pack", "Levels/list.json", b"[1, 2, 3]", "list.json", ["--dev-levels"], None),
+    ("developer pack with levels that do not fit the board", "Levels/misfit.json", misfit_pack,
+     "misfit.json: level 7", ["--dev-levels"], None),
     ("translation with a repeated key", ENGLISH, lambda: english() + b"\nvarnox=again\n", '"Languages/values"',
      ["--lang", "English"], None),
     ("translation cut in half", ENGLISH, lambda: english()[:len(english()) // 2], '"Languages/values"',

@@ -216,3 +216,45 @@ TEST_F(LevelsLoaderTest, LoadingAgainStartsFromAnEmptyList) {
     loader->LoadLevels();
     EXPECT_EQ(names(loader->LevelPacks), std::vector<std::string>{"one"});
 }
+
+// A level whose groups do not fill the four-by-four board could never be won:
+// it is left out with one error line naming the file and the level, and the
+// pack's other levels load.
+TEST_F(LevelsLoaderTest, ALevelThatDoesNotFitTheBoardIsLeftOutAndNamed) {
+    auto group = [](int k, int cards) {
+        std::string g = "\"row" + std::to_string(k) + "\": [";
+        for (int c = 0; c < cards; ++c) g += "\"c" + std::to_string(k) + std::to_string(c) + "\", ";
+        return g + "\"H" + std::to_string(k) + "\"]";
+    };
+    // "columns" counts the cards of a group, "rows" the groups.
+    auto level = [&](int id, int columns, std::vector<int> groups) {
+        std::string l = "{\"id\": " + std::to_string(id) + ", \"columns\": " + std::to_string(columns) +
+                        ", \"rows\": " + std::to_string(groups.size());
+        for (std::size_t k = 0; k < groups.size(); ++k) l += ", " + group(int(k) + 1, groups[k]);
+        return l + "}";
+    };
+    struct Case {
+        const char* what;
+        std::string level;
+    };
+    const Case misfits[] = {
+        {"a group of three cards", level(11, 4, {4, 3, 4, 4})},
+        {"a group of five cards", level(12, 4, {4, 4, 4, 5})},
+        {"five groups", level(13, 4, {4, 4, 4, 4, 4})},
+        {"three groups", level(14, 4, {4, 4, 4})},
+        {"groups of three on a board of three rows", level(15, 3, {3, 3, 3, 3})},
+        {"no groups", level(16, 4, {})},
+    };
+    std::string levels = level(1, 4, {4, 4, 4, 4});
+    for (const Case& c : misfits) levels += ", " + c.level;
+    storage.asset("Levels/misfits.json", R"({"name": "P", "id": 0, "levels": [)" + levels + "]}");
+    run(false);
+    ASSERT_EQ(loader->LevelPacks.size(), 1u);
+    ASSERT_EQ(loader->LevelPacks[0].levels.size(), 1u);
+    EXPECT_EQ(loader->LevelPacks[0].levels[0].id, 1);
+    EXPECT_EQ(log.errorCount(), static_cast<int>(std::size(misfits)));
+    for (int id = 11; id <= 16; ++id) {
+        SCOPED_TRACE(misfits[id - 11].what);
+        EXPECT_TRUE(errorMentions("Levels/misfits: level " + std::to_string(id) + " "));
+    }
+}

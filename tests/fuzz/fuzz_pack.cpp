@@ -1,20 +1,29 @@
-// The level pack reader, on whatever a developer folder may hold.
+// The level pack reader, on whatever a developer folder may hold, and the deal,
+// the hint and a few swaps of every level the loader keeps. Only the reader's
+// own refusal is expected; any other exception is a finding.
 #include <cstdint>
-#include <exception>
 #include <string_view>
 
 #include "levels/LevelsLoader.h"
+#include "puzzle/BoardShape.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    LevelPack pack;
     try {
-        LevelPack pack = LevelsLoader::ReadLevelPack(std::string_view(reinterpret_cast<const char*>(data), size));
-        // Deal every level that has the shape the game relies on.
-        for (Level& level : pack.levels)
-            if (level.rows == 4 && level.columns == 4 && level.solutionColumns.size() == 4) {
-                bool full = true;
-                for (auto& c : level.solutionColumns) full = full && c.list.size() == 4;
-                if (full) level.randomizeState();
-            }
-    } catch (const std::exception&) {}
+        pack = LevelsLoader::ReadLevelPack(std::string_view(reinterpret_cast<const char*>(data), size));
+    } catch (const LevelPackError&) {
+        return 0;
+    }
+    for (Level& level : pack.levels) {
+        if (!boardMisfit(level).empty()) continue;
+        level.randomizeState();
+        // The input's bytes pick the swaps, so that solved and locked columns come up.
+        for (std::size_t i = 0; i + 1 < size && i < 64; i += 2) {
+            const int positions = kBoardColumns * kBoardRows;
+            level.PlaySwapPlaces(data[i] % positions, data[i + 1] % positions);
+            (void)level.getHintPair();
+        }
+        (void)level.checkSolvedAll();
+    }
     return 0;
 }

@@ -9,7 +9,8 @@
 // the progress holds its previous save or D + 1, never ahead of the
 // preferences, which are written first. Nothing ever goes backwards, a file
 // that once existed never disappears, and the writer's own start-up read
-// agrees with this reader. Exit 0 when every kill passed.
+// agrees with this reader. The temporary files a kill leaves are gone once
+// the next writer has reported its start. Exit 0 when every kill passed.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -92,15 +93,15 @@ Report parse(const std::string& text) {
     return r;
 }
 
-int leftoverTemporaries(const std::string& dir) {
-    int n = 0;
+// The temporary files interrupted writes left. They stay where they are: the
+// next writer's start-up must remove them, as the game's does.
+std::vector<fs::path> leftoverTemporaries(const std::string& dir) {
+    std::vector<fs::path> found;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(dir, ec)) {
-        if (entry.path().filename().string().find(engine::files::kTempMarker) == std::string::npos) continue;
-        fs::remove(entry.path(), ec);
-        ++n;
-    }
-    return n;
+    for (const auto& entry : fs::directory_iterator(dir, ec))
+        if (entry.path().filename().string().find(engine::files::kTempMarker) != std::string::npos)
+            found.push_back(entry.path());
+    return found;
 }
 
 // The save number a file holds, -1 when there is none.
@@ -130,6 +131,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
 
     int prevPrefs = -1, prevProgress = -1;
+    std::vector<fs::path> leftovers;
     int ran = 0, failures = 0, interruptedWrites = 0, aheadOfReport = 0, killsBeforeFirstRound = 0;
     const int kills = fastKills + frameKills;
     std::vector<const char*> modes(static_cast<std::size_t>(fastKills), "fast");
@@ -175,14 +177,20 @@ int main(int argc, char** argv) {
             ++failures;
         }
         crash::SavedState state = crash::readSavedState(dir);
-        interruptedWrites += leftoverTemporaries(dir);
         std::string problem;
-        if (!state.prefs.problem.empty())
-            problem = "preferences " + state.prefs.problem;
-        else if (!state.progress.problem.empty())
-            problem = "progress file " + state.progress.problem;
-        else if (!state.strayProblem.empty())
-            problem = state.strayProblem;
+        for (const fs::path& old : leftovers)
+            if (problem.empty() && fs::exists(old))
+                problem = "the start-up left the temporary file " + old.filename().string() + " of an earlier kill";
+        leftovers = leftoverTemporaries(dir);
+        interruptedWrites += static_cast<int>(leftovers.size());
+        if (problem.empty()) {
+            if (!state.prefs.problem.empty())
+                problem = "preferences " + state.prefs.problem;
+            else if (!state.progress.problem.empty())
+                problem = "progress file " + state.progress.problem;
+            else if (!state.strayProblem.empty())
+                problem = state.strayProblem;
+        }
 
         // The last save known to be finished, and the one that may have been under way.
         int done = report.anyDone ? report.lastDone : report.startPrefs;

@@ -335,6 +335,17 @@ TEST_F(PlayerDataTest, SavesLeaveOnlyTheFileBehind) {
     EXPECT_EQ(saved()["playerdata"]["levelpacks"][0]["no_levelsUnlocked"].textOrEmpty(), "2");
 }
 
+TEST_F(PlayerDataTest, LoadingRemovesTheLeftoversOfInterruptedSaves) {
+    loadPacks({pack(1)});
+    const std::string leftover = "player.dat" + std::string(engine::files::kTempMarker);
+    std::string cut = storage.dataFile(leftover + "a1b2c3", "half a save");
+    std::string whole = storage.dataFile(leftover + "Zz09Aa", "a whole save, never renamed");
+    ASSERT_TRUE(player->LoadData());
+    EXPECT_EQ(engine::files::listFiles(storage.dataDir()), std::vector<std::string>{}) << "no file yet, no leftover";
+    EXPECT_FALSE(engine::files::fileExists(cut));
+    EXPECT_FALSE(engine::files::fileExists(whole));
+}
+
 TEST_F(PlayerDataTest, GeneralTextEntries) {
     loadPacks({});
     ASSERT_TRUE(player->ReadPlayerData());

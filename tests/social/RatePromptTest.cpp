@@ -1,5 +1,5 @@
 // The rate prompt remembers an accepted rating, opens the store link, and opens
-// by itself once after the tenth level won in a run.
+// by itself once after the tenth level won in a run, never after a "No".
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -63,14 +63,36 @@ TEST_F(RatePromptTest, NoLeavesRatedAsItWas) {
     EXPECT_TRUE(opened.empty());
 }
 
-TEST_F(RatePromptTest, OpensByItselfOnceAfterTheTenthWin) {
+TEST_F(RatePromptTest, OpensByItselfAfterTheTenthWin) {
     for (int i = 0; i < 9; ++i) prompt->OnLevelWon();
     EXPECT_FALSE(prompt->gameObject().activeSelf());
     prompt->OnLevelWon();
     EXPECT_TRUE(prompt->gameObject().activeSelf());
-    prompt->No();
-    for (int i = 0; i < 20; ++i) prompt->OnLevelWon();
-    EXPECT_FALSE(prompt->gameObject().activeSelf()) << "declined: not again in this run";
+}
+
+// The player says "No" to a prompt that opened by itself, or to one opened
+// from the menu before its time had come: either way it never opens by
+// itself again in this run.
+TEST_F(RatePromptTest, AfterNoItNeverOpensByItselfAgain) {
+    struct Case {
+        const char* how;
+        int winsBefore;  // wins counted before the prompt is shown
+        bool fromMenu;
+    };
+    const Case cases[] = {{"opened by itself", 10, false}, {"opened from the menu", 3, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        UIReview& fresh = GameObject::create("rate prompt").addComponent<UIReview>();
+        fresh.gameObject().setActive(false);
+        for (int i = 0; i < c.winsBefore; ++i) fresh.OnLevelWon();
+        if (c.fromMenu) fresh.ShowRateWindow();
+        ASSERT_TRUE(fresh.gameObject().activeSelf());
+        fresh.No();
+        EXPECT_FALSE(fresh.gameObject().activeSelf());
+        for (int i = 0; i < 30; ++i) fresh.OnLevelWon();
+        EXPECT_FALSE(fresh.gameObject().activeSelf());
+        EXPECT_FALSE(Prefs().hasKey("rated"));
+    }
 }
 
 TEST_F(RatePromptTest, NeverOpensByItselfForAPlayerWhoRated) {

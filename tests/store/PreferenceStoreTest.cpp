@@ -124,6 +124,18 @@ TEST_F(StorePreferences, AnInterruptedWriteLeavesTheOldValues) {
     EXPECT_EQ(PreferenceStore(file).getInt("hintsNo"), 6);
 }
 
+TEST_F(StorePreferences, OpeningRemovesTheLeftoversOfInterruptedWrites) {
+    const std::string leftover = "config/kindred/preferences.txt" + std::string(engine::files::kTempMarker);
+    std::string cut = dir.write(leftover + "a1b2c3", "int \"hintsNo\" 9\nstr");
+    std::string whole = dir.write(leftover + "Zz09Aa", "int \"hintsNo\" 9\n");
+    std::string notOurs =
+        dir.write("config/kindred/other.txt" + std::string(engine::files::kTempMarker) + "a1b2c3", "x");
+    PreferenceStore store(file);
+    EXPECT_FALSE(engine::files::fileExists(cut));
+    EXPECT_FALSE(engine::files::fileExists(whole));
+    EXPECT_TRUE(engine::files::fileExists(notOurs));
+}
+
 TEST_F(StorePreferences, DamagedFileIsReportedKeptAsideAndReplacedByAGoodOne) {
     using namespace std::string_literals;
     const std::string damagedTexts[] = {

@@ -1,16 +1,24 @@
 #!/usr/bin/env bash
 # Runs a command under a private X server of its own, so that no other window
 # covers the game's. Exits 77 (the tests count as skipped) when Xvfb, xdotool
-# or python3 is missing, or no X server would start.
+# or python3 is missing, or no X server would start. With CI set it exits 1
+# instead: a CI machine installs all of them, so there a skip could only hide
+# a broken set-up.
 #
 #   xvfb_run.sh COMMAND [ARG]...
 set -u
 
-for tool in Xvfb xdotool python3; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "skip: $tool is not installed"
-    exit 77
+skip() {
+  if [ -n "${CI:-}" ]; then
+    echo "FAILED under CI: $1"
+    exit 1
   fi
+  echo "skip: $1"
+  exit 77
+}
+
+for tool in Xvfb xdotool python3; do
+  command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed"
 done
 
 # A display number that no running server holds, far from the usual ones.
@@ -33,10 +41,7 @@ for n in $(seq 140 199); do
   rmdir "$claim"
   xvfb_pid="" claim=""
 done
-if [ -z "$xvfb_pid" ]; then
-  echo "skip: no X server would start"
-  exit 77
-fi
+[ -n "$xvfb_pid" ] || skip "no X server would start"
 trap 'kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; rmdir "$claim"' EXIT
 
 export DISPLAY=":$n"

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "localization/LanguageTestWorld.h"
 #include "platform/core/Log.h"
 
@@ -30,6 +32,9 @@ struct StartCase {
     std::string tag;       // expected `languageTag`
     std::string hello;     // expected text of "hello"
 };
+
+// The name ctest shows for a case.
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
 
 const StartCase kStartCases[] = {
     {"SceneLanguage", {"French", false, false}, "German", std::nullopt, "French", "_fr", "Bonjour"},

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <map>
 #include <string>
 
@@ -16,6 +18,9 @@ struct FormatCase {
     std::string text;
     Table expected;
 };
+
+// The name ctest shows for a case.
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
 
 class TranslationFileFormat : public ::testing::TestWithParam<FormatCase> {};
 

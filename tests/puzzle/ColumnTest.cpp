@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "puzzle/Column.h"
 
 namespace {
@@ -11,6 +13,18 @@ struct ListCase {
     Names list2;
     bool equal;
 };
+
+// The name ctest shows for a case: {a, b, b} ~ {b, a, b}.
+void PrintTo(const ListCase& c, std::ostream* os) {
+    auto names = [os](const Names& list) {
+        *os << '{';
+        for (std::size_t i = 0; i < list.size(); ++i) *os << (i ? ", " : "") << list[i];
+        *os << '}';
+    };
+    names(c.list);
+    *os << (c.equal ? " ~ " : " !~ ");
+    names(c.list2);
+}
 
 class ColumnCheckEqualLists : public testing::TestWithParam<ListCase> {};
 

@@ -2,6 +2,8 @@
 // clips that ship with the game.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -52,6 +54,9 @@ struct TimeCase {
     int frames;  // of 0.25 s
     float expected;
 };
+
+// The name ctest shows for a case.
+void PrintTo(const TimeCase& c, std::ostream* os) { *os << c.what; }
 
 const TimeCase kTimes[] = {
     {"one full play is 1", 1, 0, 4, 1},

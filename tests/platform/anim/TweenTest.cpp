@@ -1,6 +1,8 @@
 // Value tweens: the values they write, and their on-kill callback.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "platform/anim/Tween.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -15,6 +17,9 @@ struct ValueCase {
     float delay;
     std::vector<float> xs;  // x after each frame of 0.25 s, from 0 to 100 over 1 s
 };
+
+// The name ctest shows for a case.
+void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.what; }
 
 const ValueCase kValues[] = {
     {"linear", Ease::Linear, 0, {25, 50, 75, 100, 100}},

@@ -1,6 +1,8 @@
 // Hierarchy, rect geometry and duplication with remapped references.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Event.h"
 
@@ -68,6 +70,9 @@ struct GeometryCase {
     Vec2 expectSize;
     Vec2 expectWorld;  // pivot position in world units
 };
+
+// The name ctest shows for a case.
+void PrintTo(const GeometryCase& g, std::ostream* os) { *os << g.name; }
 
 class GeometryTest : public ::testing::TestWithParam<GeometryCase> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <map>
 #include <string>
 
@@ -21,6 +23,9 @@ struct LocaleCase {
     const char* locale;
     const char* language;
 };
+
+// The name ctest shows for a case.
+void PrintTo(const LocaleCase& c, std::ostream* os) { *os << '"' << c.locale << '"'; }
 
 class DeviceLanguageLocale : public ::testing::TestWithParam<LocaleCase> {};
 
@@ -55,6 +60,9 @@ struct EnvCase {
     Env env;
     const char* language;
 };
+
+// The name ctest shows for a case.
+void PrintTo(const EnvCase& c, std::ostream* os) { *os << c.name; }
 
 class DeviceLanguageEnvironment : public ::testing::TestWithParam<EnvCase> {};
 

@@ -12,6 +12,9 @@ struct WindowCase {
     Vec2 offset;
 };
 
+// The name ctest shows for a case.
+void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.what; }
+
 const WindowCase kWindows[] = {
     {"default window", 540, 960, 0.5f, {0, 0}},
     {"reference size", 1080, 1920, 1, {0, 0}},

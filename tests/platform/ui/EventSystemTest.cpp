@@ -23,6 +23,9 @@ struct HitCase {
     const char* expected;  // object that gets the click, "" for none
 };
 
+// The name ctest shows for a case.
+void PrintTo(const HitCase& c, std::ostream* os) { *os << c.what; }
+
 const HitCase kHits[] = {
     {"the later sibling is on top", [](GameObject&, GameObject&, GameObject&) {}, "B"},
     {"an inactive top object lets the press through",
@@ -101,6 +104,9 @@ struct DragCase {
     std::vector<Vec2> moves;  // pixels from the press
     bool dragged;
 };
+
+// The name ctest shows for a case.
+void PrintTo(const DragCase& c, std::ostream* os) { *os << c.what; }
 
 const DragCase kDrags[] = {
     {"9 pixels is still a press", 10, {{9, 0}}, false},

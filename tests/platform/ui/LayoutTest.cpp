@@ -15,6 +15,9 @@ struct HeightCase {
     float expected;
 };
 
+// The name ctest shows for a case.
+void PrintTo(const HeightCase& c, std::ostream* os) { *os << c.what; }
+
 const HeightCase kHeights[] = {
     {"no child: the padding alone", 0, 0, 3, {100, 100}, {10, 10}, {5, 5, 20, 30}, 50},
     {"one partial row", 2, 0, 3, {100, 80}, {10, 10}, {}, 80},

@@ -42,6 +42,9 @@ struct SetCase {
     float contentTop;  // world y of the content's top edge
 };
 
+// The name ctest shows for a case.
+void PrintTo(const SetCase& c, std::ostream* os) { *os << "set " << c.set << ", reads " << c.read; }
+
 // Hidden length is 1200: position 0 shows the bottom end, 1 the top end.
 const SetCase kSets[] = {
     {1, 1, 1000}, {0, 0, 2200}, {0.25f, 0.25f, 1900}, {-0.5f, 0, 2200}, {1.7f, 1, 1000},

@@ -23,6 +23,9 @@ struct FitCase {
     std::vector<std::string> lines;
 };
 
+// The name ctest shows for a case.
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.what; }
+
 const FitCase kFits[] = {
     {"fits as it is", "Hello", 40, {200, 60}, true, 40, {"Hello"}},
     {"a long word shrinks to the width", "Donaudampfschifffahrt", 60, {300, 100}, true, 28, {"Donaudampfschifffahrt"}},

@@ -14,6 +14,48 @@ int utf8Length(unsigned char lead) {
 
 namespace {
 
+char32_t decodeAt(std::string_view text, std::size_t i, int n) {
+    auto byte = [&](std::size_t k) { return static_cast<char32_t>(static_cast<unsigned char>(text[k])); };
+    if (n == 1) return byte(i);
+    char32_t cp = byte(i) & (0x7F >> n);
+    for (int k = 1; k < n; ++k) cp = (cp << 6) | (byte(i + k) & 0x3F);
+    return cp;
+}
+
+// The combining marks that pile up on one letter: the diacritical blocks,
+// Hebrew and Arabic points, and the variation selectors.
+bool isCombiningMark(char32_t cp) {
+    return (cp >= 0x0300 && cp <= 0x036F) || (cp >= 0x0483 && cp <= 0x0489) || (cp >= 0x0591 && cp <= 0x05C7) ||
+           (cp >= 0x0610 && cp <= 0x061A) || (cp >= 0x064B && cp <= 0x065F) || (cp >= 0x1AB0 && cp <= 0x1AFF) ||
+           (cp >= 0x1DC0 && cp <= 0x1DFF) || (cp >= 0x20D0 && cp <= 0x20FF) || (cp >= 0xFE00 && cp <= 0xFE0F) ||
+           (cp >= 0xFE20 && cp <= 0xFE2F);
+}
+
+}  // namespace
+
+std::string boundedText(std::string_view text) {
+    std::string out;
+    out.reserve(std::min(text.size(), kMaxLabelBytes));
+    int marks = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        int n = std::min<int>(utf8Length(static_cast<unsigned char>(text[i])), static_cast<int>(text.size() - i));
+        if (isCombiningMark(decodeAt(text, i, n))) {
+            if (++marks > kMaxMarksPerCluster) {
+                i += n;
+                continue;
+            }
+        } else {
+            marks = 0;
+        }
+        if (out.size() + n > kMaxLabelBytes) break;
+        out.append(text.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
+namespace {
+
 // Splits `word` into pieces no wider than maxWidth, between code points.
 void breakWord(std::string_view word, float size, float maxWidth, const MeasureText& measure,
                std::vector<TextLine>& out) {
@@ -94,8 +136,10 @@ TextLayout layoutAt(std::string_view text, int size, Vec2 box, bool wrap, float 
 
 }  // namespace
 
-TextLayout layoutText(std::string_view text, int maxSize, int minSize, Vec2 box, bool wrap, float lineSpacing,
+TextLayout layoutText(std::string_view original, int maxSize, int minSize, Vec2 box, bool wrap, float lineSpacing,
                       const MeasureText& measure) {
+    const std::string bounded = boundedText(original);
+    const std::string_view text = bounded;
     minSize = std::max(1, minSize);
     maxSize = std::max(minSize, maxSize);
     TextLayout best = layoutAt(text, maxSize, box, wrap, lineSpacing, false, measure);

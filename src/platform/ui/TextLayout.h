@@ -5,7 +5,8 @@
 // at which every line fits the box's width and all lines its height (the
 // largest such, found by halving; `maxSize` itself whenever it fits); words are broken between letters only when even
 // `minSize` cannot fit them. Text is never dropped: at `minSize` the lines are kept even if they overflow the box. Line
-// breaks in the text ("\n") always break.
+// breaks in the text ("\n") always break. The text laid out is first bounded
+// (see boundedText), so that the cost of a layout stays linear in the text.
 #pragma once
 
 #include <functional>
@@ -43,5 +44,15 @@ TextLayout layoutText(std::string_view text, int maxSize, int minSize, Vec2 box,
 
 // The byte length of the UTF-8 sequence starting with `lead` (1 for a stray byte).
 int utf8Length(unsigned char lead);
+
+// No script needs more marks on one letter, nor a label more text, than
+// these; beyond them shaping only costs time (quadratic in the marks).
+inline constexpr int kMaxMarksPerCluster = 16;
+inline constexpr std::size_t kMaxLabelBytes = 2048;
+
+// `text` with at most kMaxMarksPerCluster combining marks after each base
+// character (later ones dropped) and cut to kMaxLabelBytes at a character
+// boundary.
+std::string boundedText(std::string_view text);
 
 }  // namespace engine

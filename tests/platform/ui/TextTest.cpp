@@ -77,6 +77,40 @@ TEST(TextLayoutTest, TextThatCannotFitIsBrokenBetweenLettersNotCut) {
     EXPECT_EQ(joined, text);
 }
 
+TEST(TextLayoutTest, MarksOnOneLetterAndTheLengthAreBounded) {
+    const std::string acute = "\u0301";
+    auto repeat = [](const std::string& piece, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += piece;
+        return out;
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string bounded;
+    };
+    const Case cases[] = {
+        {"a letter under 100,000 marks keeps 16", "P" + repeat(acute, 100000) + "lay",
+         "P" + repeat(acute, kMaxMarksPerCluster) + "lay"},
+        {"each letter has its own marks", repeat("a" + repeat(acute, 20), 3),
+         repeat("a" + repeat(acute, kMaxMarksPerCluster), 3)},
+        {"a long text is cut between letters", repeat("ü", 3000), repeat("ü", kMaxLabelBytes / 2)},
+        {"real text is left as it is", "Größe é\u0323 ạ\u0302 עִבְרִית", "Größe é\u0323 ạ\u0302 עִבְרִית"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(boundedText(c.text), c.bounded) << c.what;
+
+    // What the layout hands to the shaper stays near the text's bounded size,
+    // however the lines are searched for.
+    std::size_t shaped = 0;
+    MeasureText counting = [&](float size, std::string_view line) {
+        shaped += line.size();
+        return nullMetrics(size, line);
+    };
+    TextLayout l = layoutText(cases[0].text, 40, 2, {5, 5}, true, 1, counting);
+    EXPECT_EQ(l.lines.size(), 4u);
+    EXPECT_LT(shaped, 4096u);
+}
+
 using TextWidgetTest = UIFixture;
 
 TEST_F(TextWidgetTest, DrawsEachLineWhereItsAlignmentPutsIt) {

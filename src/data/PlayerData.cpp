@@ -10,10 +10,9 @@
 
 #include "platform/store/Storage.h"
 #include "data/ProgressFormat.h"
-#include "levels/LevelsLoader.h"
+#include "puzzle/LevelPack.h"
 #include "platform/core/Log.h"
 #include "platform/store/Files.h"
-#include "shell/GameControl.h"
 
 namespace {
 
@@ -21,13 +20,6 @@ std::string directory() { return engine::Storage::current().dataDir() + PlayerDa
 
 void ensureDirectory() {
     if (!engine::files::directoryExists(directory())) engine::files::createDirectory(directory());
-}
-
-// The loaded packs, or none while the controller or its loader is missing.
-std::vector<LevelPack>* loadedPacks() {
-    GameControl* control = GameControl::me.get();
-    if (!control || !control->levelsLoader) return nullptr;
-    return &control->levelsLoader->LevelPacks;
 }
 
 // What is wrong with the shape of a tree read from the file; empty when the
@@ -109,11 +101,10 @@ engine::JsonNode PlayerData::getNewPlayerData() {
 }
 
 bool PlayerData::LoadPlayerData() {
-    GameControl* control = GameControl::me.get();
-    if (!control || !data) return false;
-    if (!control->levelsLoaded) return false;
+    if (!packSource || !data) return false;
+    if (!packSource.loaded()) return false;
     engine::JsonNode saved = data["playerdata"]["levelpacks"].asArray();
-    std::vector<LevelPack>* packs = loadedPacks();
+    std::vector<LevelPack>* packs = packSource.packs();
     if (!packs) return true;
     std::vector<engine::JsonNode> entries = saved.children();
     std::vector<int> owned = ownedEntries(entries, *packs);
@@ -130,8 +121,7 @@ bool PlayerData::LoadPlayerData() {
 }
 
 bool PlayerData::UpdatePlayerData() {
-    GameControl* control = GameControl::me.get();
-    if (!control) {
+    if (!packSource) {
         engine::Log::info("Prima");
         return false;
     }
@@ -142,8 +132,8 @@ bool PlayerData::UpdatePlayerData() {
     }
     // Without the loader there is nothing to bring up to date: that counts as
     // the packs not being loaded.
-    std::vector<LevelPack>* packs = loadedPacks();
-    if (!control->levelsLoaded || !packs) {
+    std::vector<LevelPack>* packs = packSource.packs();
+    if (!packSource.loaded() || !packs) {
         engine::Log::info("A treia");
         return false;
     }

@@ -19,17 +19,35 @@
 // ReadPlayerData and leaves `data` as it was (empty at start); while `data` is
 // empty nothing is written, so the file is never overwritten during the run,
 // and the first refused save says once that progress is not being saved.
+//
+// The packs come through `packSource`, handed over at wiring by the game
+// controller; without one the holder acts as if there were no controller.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/store/JsonNode.h"
 
+struct LevelPack;
+
 class PlayerData : public engine::ComponentOf<PlayerData> {
 public:
+    struct PackSource {
+        // The controller is there; false once it is gone.
+        std::function<bool()> present;
+        // The loader has reported every pack read.
+        std::function<bool()> loaded;
+        // The loaded packs, or null while there is no loader.
+        std::function<std::vector<LevelPack>*()> packs;
+        explicit operator bool() const { return present && loaded && packs && present(); }
+    };
+    PackSource packSource;
+
     // The whole progress tree; empty until ReadPlayerData ran.
     engine::JsonNode data;
     static constexpr const char* savePath = "/";

@@ -11,7 +11,6 @@
 #include "platform/store/JsonNode.h"
 #include "platform/store/Resources.h"
 #include "puzzle/BoardShape.h"
-#include "shell/GameControl.h"
 
 namespace {
 
@@ -66,7 +65,7 @@ void LevelsLoader::LoadLevels() {
     }
     std::stable_sort(LevelPacks.begin(), LevelPacks.end(),
                      [](const LevelPack& a, const LevelPack& b) { return a.id < b.id; });
-    if (GameControl* control = GameControl::me.get()) control->OnLevelsLoaded();
+    if (levelsLoaded) levelsLoaded();
 }
 
 void LevelsLoader::LoadLevelFiles() {

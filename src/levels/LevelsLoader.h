@@ -1,5 +1,6 @@
 // The level loader: reads every pack file at start into the game's one list
-// of packs, ordered by id, and tells the game controller that the packs exist.
+// of packs, ordered by id, and reports through `levelsLoaded` that the packs
+// exist (the game controller listens, from the wiring on).
 //
 // Packs come from the packaged resources below "Levels/", or, with
 // `doDebugLoading`, first from the ".json" files (extension in any case) of
@@ -20,6 +21,7 @@
 // then its header key.
 #pragma once
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -48,6 +50,8 @@ public:
 
     bool doDebugLoading = false;
     std::vector<LevelPack> LevelPacks;
+    // Called once every pack is read; what it throws leaves LoadLevels.
+    std::function<void()> levelsLoaded;
 
     void start() override;
 

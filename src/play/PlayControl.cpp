@@ -273,6 +273,16 @@ bool PlayControl::CardSwap(const Ref<UICard>& card1, const Ref<UICard>& card2) {
 
 void PlayControl::ReleaseDrag() { dragging().ReleaseDrag(); }
 
+engine::GameObject* PlayControl::dragLayer() { return cloneParent.get(); }
+
+bool PlayControl::dragInProgress() const { return static_cast<bool>(lastDragged); }
+
+void PlayControl::cardPickedUp(UICard& floating, UICard& placeHolder) {
+    ReplaceCardReferenceInAll(Ref<UICard>(&floating), Ref<UICard>(&placeHolder));
+    lastDragged = &floating;
+    lastSelected = &placeHolder;
+}
+
 std::vector<Ref<UICard>> PlayControl::getLockedCards() const {
     std::vector<Ref<UICard>> locked;
     if (!currentLevel) return locked;

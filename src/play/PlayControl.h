@@ -29,6 +29,7 @@
 #include "platform/media/Sprite.h"
 #include "play/CardDragSwap.h"
 #include "play/WinRecorder.h"
+#include "widgets/CardDragHost.h"
 #include "widgets/CardMode.h"
 
 class Level;
@@ -47,7 +48,10 @@ class Text;
 
 // The board's widgets (BoardCards) and the drag over them (CardDragState)
 // are kept apart from the level; their fields keep the names the scene uses.
-class PlayControl : public engine::ComponentOf<PlayControl>, public BoardCards, public CardDragState {
+class PlayControl : public engine::ComponentOf<PlayControl>,
+                    public BoardCards,
+                    public CardDragState,
+                    public CardDragHost {
 public:
     static engine::Ref<PlayControl> instance;
 
@@ -121,6 +125,10 @@ public:
     void ReplaceCardReference(const engine::Ref<UICard>& oldCard, const engine::Ref<UICard>& newCard);
     void ReplaceCardReferenceInAll(const engine::Ref<UICard>& oldCard, const engine::Ref<UICard>& newCard);
     void UI_ReloadLevel();
+    // A card of the board reports that it was picked up.
+    engine::GameObject* dragLayer() override;
+    bool dragInProgress() const override;
+    void cardPickedUp(UICard& floating, UICard& placeHolder) override;
     bool reloadCoolingDown() const { return cd; }
 
     // Victory and progression.

@@ -64,7 +64,9 @@ void buildColumns(GameObject& board, PlayControl& play) {
         for (int r = 0; r < kRows; ++r) {
             CardStyle style;
             style.size = {kCard, kCard};
-            play.cardsList.emplace_back(&MakeCard(column, std::to_string(c * kRows + r), style));
+            UICard& card = MakeCard(column, std::to_string(c * kRows + r), style);
+            card.dragHost = &play;
+            play.cardsList.emplace_back(&card);
         }
         GameObject& header = node(&board, "Header" + std::to_string(c), {0, 0}, {0.5f, 0},
                                   {columnCentre(c), kBoardTop + 22}, {kCard + kGap - 4, 96});
@@ -143,7 +145,8 @@ void buildBottomBar(GameObject& board, SceneContext& ctx) {
     next.gameObject().setActive(false);
 }
 
-void buildHintPanels(GameObject& board, PlayControl& play) {
+void buildHintPanels(GameObject& board, SceneContext& ctx) {
+    PlayControl& play = *ctx.play;
     Image* backdrop = nullptr;
     GameObject& panel = boardPanel(board, "HintPanel", {900, 860}, backdrop);
     GameObject& root = *panel.parent();
@@ -197,7 +200,7 @@ void buildHintPanels(GameObject& board, PlayControl& play) {
         button(&share, "ShareButton", "share", ButtonStyle::Secondary, {0.5f, 0}, {0, 50}, {300, 80}, Theme::small);
     ShareButton& opener = shareButton.gameObject().addComponent<ShareButton>();
     bind(shareButton, opener, &ShareButton::OnClick);
-    share.addComponent<UIHintsShare>();
+    share.addComponent<UIHintsShare>().progress = ctx.game->playerData;
     Button& closeRefill = closeButton(refillPanel, refillRoot);
     holdKeyboard(refillRoot, closeRefill, &closeRefill);
     refillRoot.setActive(false);
@@ -221,6 +224,8 @@ void buildVictoryPanel(GameObject& board, PlayControl& play) {
     victory.NextLevelButton = &next.gameObject();
     Button& back = button(&panel, "Back", "levels", ButtonStyle::Secondary, {0.5f, 0}, {0, 90}, {560, 120});
     bind(back, victory, &UIVictory::goBack);
+    victory.onNextLevel.addListener(play, &PlayControl::UI_LoadNextLevel);
+    victory.onGoBack.addListener(play, &PlayControl::UI_GoBack);
     holdKeyboard(root, next, &back);
     root.setActive(false);
     play.victoryMenu = &victory;
@@ -288,7 +293,7 @@ void buildBoardScreen(SceneContext& ctx) {
     play.cloneParent = &dragLayer;
     buildTopBar(root, ctx);
     buildBottomBar(root, ctx);
-    buildHintPanels(root, play);
+    buildHintPanels(root, ctx);
     buildVictoryPanel(root, play);
     buildHelpPanel(root);
     // The help button opens the help panel.

@@ -30,6 +30,7 @@ GameParts wireGame(GameObject& root, bool devLevels) {
     game.playerData = parts.player;
     game.viewsControl = parts.views;
     game.playControl = parts.play;
+    game.Connect();
     return parts;
 }
 

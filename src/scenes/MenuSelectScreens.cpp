@@ -55,6 +55,7 @@ void buildPackScreen(SceneContext& ctx) {
     manager.hardColor = Theme::hard();
     for (int i = 0; i < kPackButtons; ++i) manager.levelPacksUI.emplace_back(&MakePackButton(list, {900, 230}));
     ctx.views->uiLevelPackManager = &manager;
+    ctx.views->packListStale.addListener(manager, &UILevelPackManager::UpdateLevelPacks);
     ctx.packs = &manager;
     root.setActive(false);
 }

@@ -6,6 +6,7 @@
 #include "platform/store/Storage.h"
 #include "data/PlayerData.h"
 #include "images/ImageManager.h"
+#include "levels/LevelsLoader.h"
 #include "platform/anim/Tween.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -53,6 +54,21 @@ void GameControl::OnLevelsLoaded() {
     if (!playerData) throw std::logic_error("GameControl: no playerData set");
     playerData->ReadPlayerData();
     playerDataLoaded = playerData->LoadPlayerData();
+}
+
+void GameControl::Connect() {
+    engine::Ref<GameControl> self(this);
+    if (levelsLoader)
+        levelsLoader->levelsLoaded = [self] {
+            if (self) self->OnLevelsLoaded();
+        };
+    if (playerData) {
+        playerData->packSource.present = [self] { return static_cast<bool>(self); };
+        playerData->packSource.loaded = [self] { return self && self->levelsLoaded; };
+        playerData->packSource.packs = [self]() -> std::vector<LevelPack>* {
+            return self && self->levelsLoader ? &self->levelsLoader->LevelPacks : nullptr;
+        };
+    }
 }
 
 void GameControl::update() { BackButtonCheck(); }

@@ -61,6 +61,11 @@ public:
 
     // Called by the level loader when every pack is read.
     void OnLevelsLoaded();
+    // Hands this controller to the loader and the progress holder set in
+    // `levelsLoader` and `playerData`: the loader's report reaches
+    // OnLevelsLoaded, and the progress holder reads the packs from here.
+    // Called at wiring, once the fields are set.
+    void Connect();
     // Shows the language screen over the current one; `currentView` stays.
     void OpenLanguageSelect();
     void ExitGame();

@@ -3,8 +3,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "menus/UILevelPackManager.h"
-
 void ViewsControl::update() {
     if (currentView != _lastView) SwitchView(currentView);
 }
@@ -41,9 +39,7 @@ void ViewsControl::SwitchLevel(int level) { levelnum = level; }
 
 void ViewsControl::Update_UIs() { RefreshPackList(); }
 
-void ViewsControl::RefreshPackList() {
-    if (uiLevelPackManager) uiLevelPackManager->UpdateLevelPacks();
-}
+void ViewsControl::RefreshPackList() { packListStale.invoke(); }
 
 engine::GameObject& ViewsControl::ViewRoot(int position) const {
     if (position < 0 || position >= static_cast<int>(Views.size()) || !Views[position])
@@ -54,4 +50,5 @@ engine::GameObject& ViewsControl::ViewRoot(int position) const {
 void ViewsControl::fields(engine::FieldVisitor& v) {
     v("Views", Views)("uiLevelPackManager", uiLevelPackManager)("_lastView", _lastView)("currentView", currentView)(
         "packnum", packnum)("levelnum", levelnum);
+    packListStale.visitFields(v, "packListStale");
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "shell/CanvasViewId.h"
 #include "shell/GameView.h"
@@ -22,7 +23,10 @@ public:
     // One screen per view, at the position of its GameView value: the pause
     // screen (5) and the language screen (6) are reached by position.
     std::vector<engine::Ref<CanvasViewId>> Views;
+    // The pack screen's list; the scene binds its refresh to `packListStale`.
     engine::Ref<UILevelPackManager> uiLevelPackManager;
+    // Raised before the pack screen shows, and by Update_UIs.
+    engine::Event<> packListStale;
     // The view whose screen is shown now; every run starts at the main menu.
     GameView _lastView = GameView::MainMenu;
     // The view that should be shown; setting it switches at the next frame.
@@ -47,7 +51,7 @@ public:
     void fields(engine::FieldVisitor& v) override;
 
 protected:
-    // Asks the pack list to bring itself up to date.
+    // Asks the pack list to bring itself up to date (raises `packListStale`).
     virtual void RefreshPackList();
 
 private:

@@ -2,7 +2,6 @@
 
 #include "data/PlayerData.h"
 #include "platform/system/LocalDate.h"
-#include "shell/GameControl.h"
 
 void UIHintsShare::awake() {
     rc = &gameObject();
@@ -13,8 +12,7 @@ void UIHintsShare::HideCheck() {
     if (!rc) return;
     std::string today = engine::LocalDate::format(engine::LocalDate::today(), "dd/MM/yyyy");
     std::optional<std::string> last;
-    if (GameControl* game = GameControl::me.get(); game && game->playerData)
-        last = game->playerData->GetPlayerDataString("LastShareDate");
+    if (progress) last = progress->GetPlayerDataString("LastShareDate");
     bool sharedToday = last && *last == today;
     rc->setLocalPosition(sharedToday ? localPos + engine::Vec3{0, kHiddenOffset, 0} : localPos);
 }

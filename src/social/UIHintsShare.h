@@ -5,10 +5,14 @@
 
 #include "platform/core/GameObject.h"
 
+class PlayerData;
+
 class UIHintsShare : public engine::ComponentOf<UIHintsShare> {
 public:
     static constexpr float kHiddenOffset = 2000;
 
+    // Where the last share date is kept; handed over at wiring.
+    engine::Ref<PlayerData> progress;
     engine::Ref<engine::GameObject> rc;
     engine::Vec3 localPos;
 

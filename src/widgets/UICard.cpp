@@ -3,8 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "play/PlayControl.h"
-#include "shell/GameControl.h"
+#include "widgets/CardDragHost.h"
 #include "widgets/AnimationDrop.h"
 #include "widgets/DragUIPassive.h"
 
@@ -16,8 +15,6 @@ namespace {
 void setObjectActive(const engine::RefBase& widget, bool active) {
     if (auto* c = dynamic_cast<engine::Component*>(widget.object())) c->gameObject().setActive(active);
 }
-
-PlayControl* boardController() { return GameControl::me ? GameControl::me->playControl.get() : nullptr; }
 
 }  // namespace
 
@@ -100,9 +97,9 @@ void UICard::PlayIntroAnim() {
 void UICard::IntroAnimEnded() { isDropping = false; }
 
 void UICard::CloneCard() {
-    PlayControl* play = boardController();
-    if (!play) return;
-    if (clone || play->lastDragged) return;
+    auto* host = dynamic_cast<CardDragHost*>(dragHost.get());
+    if (!host) return;
+    if (clone || host->dragInProgress()) return;
 
     GameObject& me = gameObject();
     GameObject& copy = GameObject::instantiate(me);
@@ -114,7 +111,7 @@ void UICard::CloneCard() {
     GameObject* parent = me.parent();
     std::string name = me.name();
 
-    me.setParent(play->cloneParent.get(), false);
+    me.setParent(host->dragLayer(), false);
     me.rect().pivot = placed.pivot;
     me.rect().localScale = placed.localScale;
     me.setWorldPosition(worldPosition);
@@ -129,10 +126,7 @@ void UICard::CloneCard() {
     copy.rect().sizeDelta = me.rect().sizeDelta;
     copy.setName(name);
 
-    Ref<UICard> copyCard(copy.getComponent<UICard>());
-    play->ReplaceCardReferenceInAll(Ref<UICard>(this), copyCard);
-    play->lastDragged = this;
-    play->lastSelected = copyCard;
+    host->cardPickedUp(*this, *copy.getComponent<UICard>());
 }
 
 void UICard::setActive(bool active) {

@@ -41,6 +41,8 @@ public:
     engine::Ref<DragUIPassive> dragUI;
     // The intro drop runs; drags are ignored meanwhile.
     bool isDropping = false;
+    // The board's controller (a CardDragHost), handed over at wiring; copies keep it.
+    engine::Ref<engine::Component> dragHost;
 
     void awake() override;
 

@@ -2,8 +2,6 @@
 
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "play/PlayControl.h"
-#include "shell/GameControl.h"
 
 void UIVictory::setActive(bool active) {
     if (gradient) gradient->setEnabled(active);
@@ -18,12 +16,4 @@ void UIVictory::setTexts(const std::string& titleText, const std::string& bodyTe
 void UIVictory::initialize(const std::string& titleText, const std::string& bodyText) {
     setTexts(titleText, bodyText);
     setActive(true);
-}
-
-void UIVictory::nextLevel() {
-    if (GameControl::me && GameControl::me->playControl) GameControl::me->playControl->UI_LoadNextLevel();
-}
-
-void UIVictory::goBack() {
-    if (GameControl::me && GameControl::me->playControl) GameControl::me->playControl->UI_GoBack();
 }

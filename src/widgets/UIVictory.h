@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 
 namespace engine {
@@ -25,11 +26,17 @@ public:
     void setTexts(const std::string& titleText, const std::string& bodyText);
     // Shows the panel with these texts.
     void initialize(const std::string& titleText, const std::string& bodyText);
+    // What the panel's buttons ask for; the board's controller listens, from the wiring on.
+    engine::Event<> onNextLevel;
+    engine::Event<> onGoBack;
+
     // Bound to the panel's buttons.
-    void nextLevel();
-    void goBack();
+    void nextLevel() { onNextLevel.invoke(); }
+    void goBack() { onGoBack.invoke(); }
 
     void fields(engine::FieldVisitor& v) override {
         v("gradient", gradient)("description", description)("title", title)("NextLevelButton", NextLevelButton);
+        onNextLevel.visitFields(v, "onNextLevel");
+        onGoBack.visitFields(v, "onGoBack");
     }
 };

@@ -22,6 +22,7 @@
 #include <string>
 #include <thread>
 
+#include "scenes/GameWiring.h"
 #include "SavedState.h"
 #include "data/PlayerData.h"
 #include "levels/LevelsLoader.h"
@@ -53,12 +54,10 @@ int fail(const std::string& why) {
 int run(const std::string& dir, bool fast) {
     engine::Engine engine;
     engine::Storage storage(engine::Paths{dir, dir, dir + "/assets"});
-    engine::GameObject& game = engine::GameObject::create("GameControl");
-    GameControl& control = game.addComponent<GameControl>();
-    LevelsLoader& loader = engine::GameObject::create("LevelsLoader", &game).addComponent<LevelsLoader>();
-    PlayerData& player = engine::GameObject::create("PlayerData", &game).addComponent<PlayerData>();
-    control.levelsLoader = &loader;
-    control.playerData = &player;
+    scenes::GameParts parts = scenes::wireGame(engine::GameObject::create("GameControl"));
+    GameControl& control = *parts.game;
+    LevelsLoader& loader = *parts.loader;
+    PlayerData& player = *parts.player;
     for (int i = 0; i < crash::kPacks; ++i) {
         LevelPack pack;
         pack.id = i;

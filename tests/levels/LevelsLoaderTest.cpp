@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "scenes/GameWiring.h"
 #include "data/PlayerData.h"
 #include "data/TestStorage.h"
 #include "levels/LevelsLoader.h"
@@ -109,12 +110,9 @@ protected:
     // A scene of the controller and the loader; the loader reads at its start.
     void run(bool debug) {
         engine.buildScene([&] {
-            engine::GameObject& game = engine::GameObject::create("GameControl");
-            control = &game.addComponent<GameControl>();
-            loader = &engine::GameObject::create("LevelsLoader", &game).addComponent<LevelsLoader>();
-            control->levelsLoader = loader;
-            control->playerData = &engine::GameObject::create("PlayerData", &game).addComponent<PlayerData>();
-            loader->doDebugLoading = debug;
+            scenes::GameParts parts = scenes::wireGame(engine::GameObject::create("GameControl"), debug);
+            control = parts.game;
+            loader = parts.loader;
         });
         engine.tick(1 / 60.f);
     }

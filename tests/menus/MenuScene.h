@@ -87,6 +87,7 @@ protected:
             control->viewsControl = views;
             control->levelsLoader = loader;
             control->playerData = &engine::GameObject::create("PlayerData", &game).addComponent<PlayerData>();
+            control->Connect();
 
             for (int i = 0; i < 4; ++i) {
                 auto& root = engine::GameObject::create("Screen" + std::to_string(i));
@@ -114,6 +115,7 @@ protected:
     void buildPackScreen(engine::GameObject& screen, int buttons) {
         packs = &screen.addComponent<UILevelPackManager>();
         views->uiLevelPackManager = packs;
+        views->packListStale.addListener(*packs, &UILevelPackManager::UpdateLevelPacks);
         auto& container = engine::GameObject::create("Packs", &screen);
         for (int i = 0; i < buttons; ++i) packs->levelPacksUI.push_back(&MakePackButton(container));
     }

@@ -111,6 +111,7 @@ TEST(Victory, TheWinIsSavedAndThePanelOpensAfterTheBannersHadTheirTime) {
     ASSERT_TRUE(files::fileExists(PlayerData::FilePath()));
     easy.no_levelsUnlocked = 1;
     PlayerData reader;
+    reader.packSource = w.playerData->packSource;
     ASSERT_TRUE(reader.ReadPlayerData());
     ASSERT_TRUE(reader.LoadPlayerData());
     EXPECT_EQ(easy.no_levelsUnlocked, 7);

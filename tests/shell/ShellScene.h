@@ -46,6 +46,7 @@ protected:
             control->viewsControl = views;
             control->levelsLoader = loader;
             control->playerData = player;
+            control->Connect();
             for (int i = 0; i < kViews; ++i) {
                 engine::GameObject& root = engine::GameObject::create("Screen" + std::to_string(i));
                 root.addComponent<CanvasViewId>().gameView = static_cast<GameView>(i);

@@ -200,33 +200,37 @@ int childIdle(int width, int height, double seconds, double spawned) {
         "Board",
         [&] {
             atlas = Media::loadAtlasAsync("Atlases/ImgBasePack");
-            Engine::current().addSystem(Engine::Phase::Render, [&] {
-                if (atlas && atlas->isDone()) {
-                    board.take(atlas->result());
-                    atlas.reset();
-                    atlasReady = monotonic();
-                }
-                Renderer* r = Media::renderer();
-                Screen& screen = Engine::current().screen();
-                DrawList list;
-                board.record(list, screen.width, screen.height, 0);
-                if (r && (r->takeInvalidated() || !(list == last))) {
-                    r->beginFrame(Color{0, 0, 0, 1});
-                    list.replay(*r);
-                    r->endFrame();
-                    last = list;
-                    ++drawn;
-                }
-                double now = monotonic();
-                // Idling starts once the pictures are in and a few frames have settled.
-                if (idleStart < 0 && atlasReady > 0 && now - atlasReady > 0.5) {
-                    idleStart = now;
-                    cpuStart = cpuSeconds();
-                    drawn = 0;
-                }
-                if (idleStart > 0) ++idleFrames;
-                if (idleStart > 0 && now - idleStart >= seconds) application.stop();
-            });
+            Engine::current().addSystem(
+                Engine::Phase::Render,
+                [&] {
+                    if (atlas && atlas->isDone()) {
+                        board.take(atlas->result());
+                        atlas.reset();
+                        atlasReady = monotonic();
+                    }
+                    Renderer* r = Media::renderer();
+                    Screen& screen = Engine::current().screen();
+                    DrawList list;
+                    board.record(list, screen.width, screen.height, 0);
+                    if (r && (r->takeInvalidated() || !(list == last))) {
+                        r->beginFrame(Color{0, 0, 0, 1});
+                        list.replay(*r);
+                        r->endFrame();
+                        last = list;
+                        ++drawn;
+                    }
+                    double now = monotonic();
+                    // Idling starts once the pictures are in and a few frames have settled.
+                    if (idleStart < 0 && atlasReady > 0 && now - atlasReady > 0.5) {
+                        idleStart = now;
+                        cpuStart = cpuSeconds();
+                        drawn = 0;
+                    }
+                    if (idleStart > 0) ++idleFrames;
+                    if (idleStart > 0 && now - idleStart >= seconds) application.stop();
+                },
+                // Frames until the pictures are in and settled, then one at the end of the idle time.
+                [&] { return idleStart < 0 ? 0.0 : std::max(0.0, seconds - (monotonic() - idleStart)); });
         },
         true);
     double runStart = monotonic();

@@ -1,6 +1,8 @@
 #include "app/App.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -91,7 +93,10 @@ App::~App() {
 
 engine::Engine& App::engine() { return *engine_; }
 
-void App::stop() { stopRequested_ = true; }
+void App::stop() {
+    stopRequested_ = true;
+    wake();
+}
 
 void App::addScene(const std::string& name, std::function<void()> builder, bool first) {
     engine_->registerScene(name, std::move(builder));
@@ -204,13 +209,19 @@ void App::registerScenes() {
 }
 
 int App::run() {
+    if (!begin()) return 1;
+    loop();
+    return finish();
+}
+
+bool App::begin() {
     start_ = now();
     if (!options_.headless && !displayConfigured([](const std::string& name) -> std::optional<std::string> {
             const char* v = std::getenv(name.c_str());
             return v ? std::optional<std::string>(v) : std::nullopt;
         })) {
         std::fprintf(stderr, "%s\n", kNoDisplayMessage);
-        return 1;
+        return false;
     }
     if (options_.seedSet)
         engine::Random::seed(options_.seed);
@@ -220,13 +231,21 @@ int App::run() {
 
     // Before the back end opens, so that these are the only handlers.
     services_->signals = std::make_unique<engine::StopSignals>();
-    if (!openStorage()) return 1;
-    if (!openBackEnd()) return 1;
+    if (!openStorage()) return false;
+    if (!openBackEnd()) return false;
+    engine_->setWakeHandler([this] { wake(); });
+    services_->signals->setWake([this] { wake(); });
+    // A headless run with a frame count, or one the bot plays, runs flat out;
+    // any other waits like a window.
+    paced_ = !options_.headless || (options_.frames < 0 && options_.autoplay == 0);
     registerScenes();
     if (!firstScene_.empty()) engine_->loadScene(firstScene_);
     if (services_->sdl) services_->sdl->showWindow();
+    lastFrame_ = now();
+    return true;
+}
 
-    loop();
+int App::finish() {
     if (int signal = engine::StopSignals::received())
         engine::Log::info(std::string("stopping at the request of ") + signalName(signal));
     // The push service's threads post to the engine: they end before it does.
@@ -246,43 +265,71 @@ int App::run() {
 }
 
 void App::loop() {
+    while (frame()) wait();
+}
+
+bool App::frame() {
+    if (stopRequested_ || engine::StopSignals::received() || (options_.frames >= 0 && frames_ >= options_.frames))
+        return false;
     Services& s = *services_;
     engine::Engine& e = *engine_;
-    const bool fixedDelta = options_.headless;
-    // A headless run with a frame count, or one the bot plays, runs flat out;
-    // any other waits like a window.
-    const bool paced = !options_.headless || (options_.frames < 0 && options_.autoplay == 0);
-    double last = now();
-    double quietSince = last;
-    while (!stopRequested_ && !engine::StopSignals::received() && (options_.frames < 0 || frames_ < options_.frames)) {
-        double frameStart = now();
-        long long presented = s.sdl ? s.sdl->framesPresented() : 0;
-        if (s.sdl) s.sdl->pollEvents(e.input());
-        float dt = fixedDelta ? kHeadlessDelta : static_cast<float>(std::min(frameStart - last, double(kMaxDelta)));
-        last = frameStart;
-        e.tick(dt);
-        if (s.nullAudio) s.nullAudio->advance(dt);
-        if (s.sdl) s.sdl->afterFrame();
-        s.storage->prefs().flush();
-        ++frames_;
-        if (firstFrame_ < 0 && s.sdl && s.sdl->framesPresented() > 0) {
-            firstFrame_ = now() - start_;
-            engine::Log::info("first frame after " + std::to_string(static_cast<int>(firstFrame_ * 1000 + 0.5)) +
-                              " ms");
-        }
-        if (e.quitRequested()) break;
-        if (startupReport_ && startupReport_->poll(e, framesPresented(), StartupClock::now())) break;
-        if (!paced) continue;
-        bool active = !s.sdl || !e.input().frameEvents().empty() || s.sdl->framesPresented() != presented;
-        if (active) quietSince = frameStart;
-        bool quiet = frameStart - quietSince >= kQuietAfter;
-        double wait = frameStart + (quiet ? kQuietFramePeriod : kFramePeriod) - now();
-        if (wait <= 0) continue;
-        if (quiet)
-            s.sdl->waitForEvent(wait);
-        else
-            std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    double frameStart = now();
+    if (s.sdl) s.sdl->pollEvents(e.input());
+    float dt = kHeadlessDelta;
+    if (!options_.headless) {
+        double waited = std::min(waited_, frameStart - lastFrame_);
+        dt = static_cast<float>(std::min(frameStart - lastFrame_ - waited, double(kMaxDelta)) + waited);
     }
+    lastFrame_ = frameStart;
+    waited_ = 0;
+    e.tick(dt);
+    if (s.nullAudio) s.nullAudio->advance(dt);
+    if (s.sdl) s.sdl->afterFrame();
+    s.storage->prefs().flush();
+    ++frames_;
+    if (firstFrame_ < 0 && s.sdl && s.sdl->framesPresented() > 0) {
+        firstFrame_ = now() - start_;
+        engine::Log::info("first frame after " + std::to_string(static_cast<int>(firstFrame_ * 1000 + 0.5)) + " ms");
+    }
+    if (e.quitRequested()) return false;
+    if (startupReport_ && startupReport_->poll(e, framesPresented(), StartupClock::now())) return false;
+    return !stopRequested_ && !engine::StopSignals::received() && (options_.frames < 0 || frames_ < options_.frames);
+}
+
+void App::wake() {
+    if (services_->sdl && services_->sdl->hasWindow()) {
+        services_->sdl->wake();
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(waitMutex_);
+        woken_ = true;
+    }
+    waitChanged_.notify_one();
+}
+
+void App::wait() {
+    if (!paced_) return;
+    Services& s = *services_;
+    double begun = now();
+    // A window run of a given number of frames is a timed run: every frame comes.
+    double next = options_.frames >= 0 ? 0 : engine_->nextWakeIn();
+    // Frames that follow each other start at most every kFramePeriod.
+    double earliest = lastFrame_ + kFramePeriod;
+    if (next > 0 && s.sdl && s.sdl->hasWindow()) {
+        s.sdl->waitForEvent(next);
+    } else if (next > 0) {
+        std::unique_lock<std::mutex> lock(waitMutex_);
+        auto woken = [this] { return woken_ || stopRequested_ || engine::StopSignals::received(); };
+        if (std::isfinite(next))
+            waitChanged_.wait_for(lock, std::chrono::duration<double>(next), woken);
+        else
+            waitChanged_.wait(lock, woken);
+        woken_ = false;
+    }
+    double pause = earliest - now();
+    if (pause > 0) std::this_thread::sleep_for(std::chrono::duration<double>(pause));
+    waited_ += now() - begun;
 }
 
 long long App::framesPresented() const {

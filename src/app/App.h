@@ -3,23 +3,32 @@
 // sound, the storage, the log file and the random seed, loads the first
 // scene and drives the main loop until the game quits or --frames runs out.
 //
-// One frame: window events into the engine's input, engine.tick(dt), then the
-// back end keeps the picture whole (the UI draws and presents in the Render
-// phase, and only when its picture changed). dt is the real time since the
-// last frame, at most kMaxDelta, so a stall does not fast-forward the game;
-// headless runs pass a fixed kHeadlessDelta. Frames start at most every
-// kFramePeriod: the loop sleeps in between, so an idle screen costs next to
-// nothing. A window that drew nothing and got no input for kQuietAfter
-// seconds ticks every kQuietFramePeriod instead, and any input wakes it at
-// once: still menus cost half as much, and nothing on screen moves slower.
+// One frame, frame(): window events into the engine's input,
+// engine.tick(dt), then the back end keeps the picture whole (the UI draws
+// and presents in the Render phase, and only when its picture changed). dt is
+// the real time since the last frame, where the time the loop spent working
+// counts at most kMaxDelta, so a stall does not fast-forward the game, while
+// time spent waiting on purpose counts in full; headless runs pass a fixed
+// kHeadlessDelta.
+//
+// Between frames the desktop driver, loop(), blocks until input arrives,
+// wake() is called (work posted from another thread), or the engine's next
+// scheduled moment (Engine::nextWakeIn): a still screen costs nothing. Input
+// after a quiet spell is answered by a frame at once; frames that follow
+// each other start at most every kFramePeriod. A window run with --frames
+// draws every frame at that period (a timed run); headless runs with a frame
+// count, or played by the bot, run flat out. Another driver (the browser's
+// frame callback) calls begin(), frame() until it answers false, finish().
 //
 // SIGINT, SIGTERM and SIGHUP end the run like closing the window: the loop
 // stops after its frame, the preferences are flushed and run() answers 0.
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -46,8 +55,6 @@ public:
     static constexpr float kMaxDelta = 0.1f;
     static constexpr float kHeadlessDelta = 1.0f / 60.0f;
     static constexpr double kFramePeriod = 1.0 / 60.0;
-    static constexpr double kQuietFramePeriod = 1.0 / 30.0;
-    static constexpr double kQuietAfter = 0.5;
 
     explicit App(Options options);
     ~App();
@@ -57,8 +64,22 @@ public:
     // A scene besides the game's (benchmarks); `first` makes it the one loaded at start.
     void addScene(const std::string& name, std::function<void()> builder, bool first = false);
 
-    // Runs the game; answers the exit status.
+    // Runs the game: begin(), loop(), finish(); answers the exit status.
     int run();
+
+    // Opens everything and loads the first scene; false when the game cannot run.
+    bool begin();
+    // One pass of the main loop; false when the game should stop (quit,
+    // --frames reached, stop(), the start-up report done).
+    bool frame();
+    // The desktop driver: frame() until it answers false, waiting in between.
+    void loop();
+    // The end of a run, for every driver: the push service stops, the
+    // start-up report and the screenshot are written, the preferences
+    // flushed. Answers the exit status.
+    int finish();
+    // Thread-safe: a loop waiting between frames starts the next one.
+    void wake();
 
     engine::Engine& engine();
     // Seconds from the start of run() to the first presented frame; -1 before.
@@ -73,7 +94,7 @@ private:
     bool openStorage();
     bool openBackEnd();
     void registerScenes();
-    void loop();
+    void wait();
     bool writeScreenshot();
     long long framesPresented() const;
 
@@ -86,6 +107,13 @@ private:
     double firstFrame_ = -1;
     long long frames_ = 0;
     std::atomic<bool> stopRequested_{false};
+    // Headless waits, which have no window events to wake them.
+    std::mutex waitMutex_;
+    std::condition_variable waitChanged_;
+    bool woken_ = false;
+    bool paced_ = true;
+    double lastFrame_ = 0;
+    double waited_ = 0;  // seconds spent in wait() since the last frame
 };
 
 }  // namespace app

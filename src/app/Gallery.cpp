@@ -101,6 +101,11 @@ public:
         float h = grid->preferredHeight();
         if (h > 0 && h != size.y) gameObject().setSize({size.x, h});
     }
+    bool needsFrames() const override {
+        auto* grid = gameObject().getComponent<GridLayoutGroup>();
+        float h = grid ? grid->preferredHeight() : 0;
+        return h > 0 && h != gameObject().rectSize().y;
+    }
 };
 
 // An object placed by its lower-left corner inside its parent (canvas units).

@@ -11,6 +11,7 @@ public:
     bool go = false;
 
     void update() override;
+    bool needsFrames() const override { return go; }
     // The count argument is kept for the button bindings; the field `number` is what counts.
     void instantiate(int count);
     void fields(engine::FieldVisitor& v) override { v("sourceTemplate", sourceTemplate)("number", number)("go", go); }

@@ -12,5 +12,6 @@ public:
     std::vector<engine::Ref<engine::GameObject>> objects;
 
     void update() override;
+    bool needsFrames() const override { return go; }
     void fields(engine::FieldVisitor& v) override { v("go", go)("objects", objects); }
 };

@@ -45,12 +45,16 @@ void AsyncPreloaderHackfix::Prefetch(const std::string& path) {
     // while the loading screen still waits, rather than in the preload.
     engine::Engine& engine = engine::Engine::current();
     auto id = std::make_shared<int>(0);
-    *id = engine.addSystem(engine::Engine::Phase::Late, [&engine, id, request = std::weak_ptr(slot.request)] {
-        std::shared_ptr<engine::AtlasLoadOperation> pending = request.lock();
-        if (pending && !pending->isDone()) return;
-        if (pending) pending->result();
-        engine.removeSystem(*id);
-    });
+    *id = engine.addSystem(
+        engine::Engine::Phase::Late,
+        [&engine, id, request = std::weak_ptr(slot.request)] {
+            std::shared_ptr<engine::AtlasLoadOperation> pending = request.lock();
+            if (pending && !pending->isDone()) return;
+            if (pending) pending->result();
+            engine.removeSystem(*id);
+        },
+        // Asked every frame while the read lasts (a tenth of a second, inside the loading wait).
+        [] { return 0.0; });
 }
 
 void AsyncPreloaderHackfix::awake() {

@@ -18,4 +18,10 @@ void UISetGridHeight::UpdateRectTransform() {
     prevHeight = height;
 }
 
+bool UISetGridHeight::needsFrames() const {
+    if (!glg || !rt) return true;
+    float height = glg->preferredHeight();
+    return height != prevHeight;
+}
+
 void UISetGridHeight::fields(engine::FieldVisitor& v) { v("glg", glg)("prevHeight", prevHeight)("rt", rt); }

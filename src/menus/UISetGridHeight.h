@@ -17,6 +17,7 @@ public:
 
     void start() override;
     void update() override { UpdateRectTransform(); }
+    bool needsFrames() const override;
     void UpdateRectTransform();
 
     void fields(engine::FieldVisitor& v) override;

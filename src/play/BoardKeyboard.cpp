@@ -78,17 +78,35 @@ void BoardKeyboard::OnBack(bool& handled) {
     handled = true;
 }
 
+BoardKeyboard::Placement BoardKeyboard::placement(int at, bool visible) const {
+    const PlayControl& play = *playControl;
+    Placement p;
+    p.visible = visible && at >= 0 && at < static_cast<int>(play.cardsList.size()) && play.cardsList[at];
+    if (!p.visible) return p;
+    engine::Rect r = play.cardsList[at]->gameObject().worldRect();
+    p.at = {r.x + r.w / 2, r.y + r.h / 2, 0};
+    return p;
+}
+
 void BoardKeyboard::show() {
-    PlayControl& play = *playControl;
     auto place = [&](engine::GameObject* marker, int at, bool visible) {
         if (!marker) return;
-        visible = visible && at >= 0 && at < static_cast<int>(play.cardsList.size()) && play.cardsList[at];
-        marker->setActive(visible);
-        if (!visible) return;
-        engine::GameObject& card = play.cardsList[at]->gameObject();
-        engine::Rect r = card.worldRect();
-        marker->setWorldPosition({r.x + r.w / 2, r.y + r.h / 2, 0});
+        Placement p = placement(at, visible);
+        marker->setActive(p.visible);
+        if (p.visible) marker->setWorldPosition(p.at);
     };
     place(cursor.get(), position, active_);
     place(held.get(), picked, active_ && picked >= 0);
+}
+
+bool BoardKeyboard::needsFrames() const {
+    const PlayControl* play = playControl.get();
+    if (!play || !play->loadedLevel || !play->currentLevel) return false;
+    if (picked >= 0 && (play->lastDragged || play->currentLevel->SolvedAll)) return true;
+    auto misplaced = [&](const engine::GameObject* marker, int at, bool visible) {
+        if (!marker) return false;
+        Placement p = placement(at, visible);
+        return marker->activeSelf() != p.visible || (p.visible && !(marker->worldPosition() == p.at));
+    };
+    return misplaced(cursor.get(), position, active_) || misplaced(held.get(), picked, active_ && picked >= 0);
 }

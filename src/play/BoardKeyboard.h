@@ -23,6 +23,8 @@ public:
     int picked = -1;   // board position of the held card, -1 when none
 
     void update() override;
+    // Only while a marker is out of place or a held card must be dropped.
+    bool needsFrames() const override;
     void onDisable() override;
     // Puts down a held card and takes the back key; leaves it when nothing is held.
     void OnBack(bool& handled);
@@ -35,5 +37,11 @@ private:
     void press();
     void drop();
     void show();
+    struct Placement {
+        bool visible = false;
+        engine::Vec3 at;
+    };
+    // Where a marker over board position `at` belongs.
+    Placement placement(int at, bool visible) const;
     bool active_ = false;  // the player has used the keyboard on this board
 };

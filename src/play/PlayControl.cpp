@@ -72,6 +72,8 @@ void PlayControl::onDisable() {
     cd = false;
 }
 
+bool PlayControl::needsFrames() const { return lastDragged || hasVictory; }
+
 void PlayControl::PlayFunctions() {
     HandleDrag();
     if (hasVictory) {

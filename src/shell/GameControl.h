@@ -57,6 +57,8 @@ public:
     void awake() override;
     void start() override;
     void update() override;
+    // The back key arrives as input, which brings its own frame.
+    bool needsFrames() const override { return false; }
     void onApplicationFocus(bool focused) override;
 
     // Called by the level loader when every pack is read.

@@ -37,6 +37,7 @@ public:
     int levelnum = 0;
 
     void update() override;
+    bool needsFrames() const override { return currentView != _lastView; }
 
     void SwitchView(GameView newGameView);
     void SwitchView(int gameViewInt);

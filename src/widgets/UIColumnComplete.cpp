@@ -36,6 +36,11 @@ void UIColumnComplete::start() {
     if (CompleteAnimator) CompleteAnimator->speed = 0;
 }
 
+// Only until animEnded has caught up with the animation.
+bool UIColumnComplete::needsFrames() const {
+    return CompleteAnimator && animEnded != (CompleteAnimator->GetCurrentAnimatorStateInfo(0).normalizedTime > 1);
+}
+
 void UIColumnComplete::update() {
     if (CompleteAnimator) animEnded = CompleteAnimator->GetCurrentAnimatorStateInfo(0).normalizedTime > 1;
 }

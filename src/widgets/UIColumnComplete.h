@@ -41,6 +41,7 @@ public:
     void awake() override;
     void start() override;
     void update() override;
+    bool needsFrames() const override;
 
     void SetEnabled(bool enabled);
 

@@ -17,7 +17,13 @@ namespace {
 class AnimatorSystem {
 public:
     AnimatorSystem() {
-        Engine::current().addSystem(Engine::Phase::Late, [this] { step(); });
+        Engine::current().addSystem(
+            Engine::Phase::Late, [this] { step(); }, [this] { return nextWake(); });
+    }
+    double nextWake() const {
+        for (const Ref<Animator>& ref : animators)
+            if (const Animator* a = ref.get(); a && a->isActiveAndEnabled() && a->animating()) return 0;
+        return Engine::kForever;
     }
     void add(Animator& a) { animators.emplace_back(&a); }
     void remove(Animator& a) {
@@ -72,6 +78,7 @@ void Animator::addState(const std::string& fullName, AnimationClipPtr clip) {
     }
     layer->states.push_back({full, StringToHash(full), StringToHash(shortName), std::move(clip)});
     if (layer->current < 0) layer->current = 0;
+    posePending_ = true;
 }
 
 bool Animator::addClipState(const std::string& layer, const std::string& clipName) {
@@ -91,6 +98,7 @@ void Animator::Play(int stateHash, int layer, float normalizedTime) {
             l.current = static_cast<int>(si);
             float length = s.clip ? s.clip->length : 0;
             l.time = normalizedTime * length;
+            posePending_ = true;
             return;
         }
     }
@@ -131,7 +139,19 @@ bool Animator::HasState(int layerIndex, int stateHash) const {
 void Animator::advance(float dt) {
     for (Layer& l : layers_)
         if (currentState(l)) l.time += dt * speed;
+    posePending_ = false;
     applyPose();
+}
+
+bool Animator::animating() const {
+    if (posePending_) return true;
+    if (speed == 0) return false;
+    for (const Layer& l : layers_) {
+        const State* s = currentState(l);
+        if (!s || !s->clip || s->clip->length <= 0) continue;
+        if (s->clip->loop || (speed > 0 ? l.time <= s->clip->length : l.time > 0)) return true;
+    }
+    return false;
 }
 
 GameObject* Animator::target(const std::string& path) const {

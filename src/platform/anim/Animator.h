@@ -57,6 +57,10 @@ public:
 
     // One Late-phase step (the engine calls it): advance, then apply.
     void advance(float dt);
+    // Whether the next step changes the pose: a state was entered or added
+    // and not yet applied, or a layer's clip still plays (looping, or short
+    // of its end). A still animator lets the engine sleep.
+    bool animating() const;
     // Writes the current pose of every layer to the objects.
     void applyPose();
 
@@ -80,6 +84,7 @@ private:
     GameObject* target(const std::string& path) const;
 
     std::vector<Layer> layers_;
+    bool posePending_ = true;
     // Where position-animated objects rest, by path, taken when first animated.
     std::map<std::string, Vec2> rest_;
 };

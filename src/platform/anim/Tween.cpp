@@ -1,5 +1,6 @@
 #include "platform/anim/Tween.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -81,7 +82,18 @@ namespace {
 class TweenRunner {
 public:
     TweenRunner() {
-        Engine::current().addSystem(Engine::Phase::Late, [this] { step(); });
+        Engine::current().addSystem(
+            Engine::Phase::Late, [this] { step(); }, [this] { return nextWake(); });
+    }
+    // A tween still in its delay needs no frame before the delay is over.
+    double nextWake() const {
+        double in = Engine::kForever;
+        for (auto& t : tweens) {
+            if (!t->active) continue;
+            if (t->started || (t->linked && !t->link)) return 0;
+            in = std::min(in, std::max(0.0, double(t->delay) - double(t->elapsed)));
+        }
+        return in;
     }
     void step() {
         Engine& e = Engine::current();

@@ -60,6 +60,13 @@ public:
     virtual void onApplicationPause(bool paused) { (void)paused; }
     virtual void onApplicationFocus(bool focused) { (void)focused; }
 
+    // Asked between frames of a component whose update() the engine calls:
+    // whether that update has work in the next frame. One that only reacts
+    // to input, a posted task or a timer answers false while none is there,
+    // so that a still screen lets the process sleep; input always brings a
+    // frame of its own.
+    virtual bool needsFrames() const { return true; }
+
     virtual void fields(FieldVisitor& v) { (void)v; }
     virtual std::unique_ptr<Component> clone() const = 0;
     virtual bool wantsUpdate() const = 0;

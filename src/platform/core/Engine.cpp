@@ -140,9 +140,9 @@ void Engine::destroyAfter(GameObject& object, float seconds) {
     addTimer(std::move(t));
 }
 
-int Engine::addSystem(Phase phase, std::function<void()> fn) {
+int Engine::addSystem(Phase phase, std::function<void()> fn, std::function<double()> nextWake) {
     int id = nextSystemId_++;
-    systems_.push_back({id, phase, std::move(fn)});
+    systems_.push_back({id, phase, std::move(fn), std::move(nextWake)});
     return id;
 }
 
@@ -151,8 +151,53 @@ void Engine::removeSystem(int id) {
 }
 
 void Engine::post(std::function<void()> fn) {
-    std::lock_guard<std::mutex> lock(postMutex_);
-    posted_.push_back(std::move(fn));
+    {
+        std::lock_guard<std::mutex> lock(postMutex_);
+        posted_.push_back(std::move(fn));
+    }
+    wake();
+}
+
+void Engine::setWakeHandler(std::function<void()> fn) {
+    std::lock_guard<std::mutex> lock(wakeMutex_);
+    wakeHandler_ = std::move(fn);
+}
+
+void Engine::wake() {
+    std::lock_guard<std::mutex> lock(wakeMutex_);
+    if (wakeHandler_) wakeHandler_();
+}
+
+double Engine::nextWakeIn() const {
+    if (quit_ || needsFree_ || !startQueue_.empty() || !pendingScene_.empty() || !asyncLoads_.empty() ||
+        input_.hasQueued())
+        return 0;
+    {
+        std::lock_guard<std::mutex> lock(postMutex_);
+        if (!posted_.empty()) return 0;
+    }
+    for (Component* c : components_)
+        if (c->alive() && c->wantsUpdate() && c->started_ && c->isActiveAndEnabled() && c->needsFrames()) return 0;
+    double at = kForever;
+    for (const auto& r : routines_) {
+        const Component* owner = r->owner.get();
+        if (!*r->running || !owner || !owner->gameObject().activeInHierarchy()) continue;
+        at = std::min(at, r->routine.wakeAt());
+    }
+    // A timer whose owner is inactive waits for it to come back, which some
+    // other frame's work does.
+    for (const Timer& t : timers_) {
+        if (t.cancelled) continue;
+        if (t.owner && !t.owner->isActiveAndEnabled()) continue;
+        at = std::min(at, t.at);
+    }
+    double in = at == kForever ? kForever : std::max(0.0, at - time_);
+    for (const System& s : systems_) {
+        if (!s.nextWake || in <= 0) continue;
+        double wait = 0;
+        if (guard("engine system", nullptr, [&] { wait = s.nextWake(); })) in = std::min(in, std::max(0.0, wait));
+    }
+    return in;
 }
 
 void Engine::broadcastFocus(bool focused) {

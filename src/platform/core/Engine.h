@@ -15,10 +15,15 @@
 // Structural changes made during a walk (new objects, re-parenting,
 // destruction) never disturb it: every walk works on a snapshot.
 //
+// Between frames nextWakeIn() tells the driver how long nothing needs a
+// frame, so that a still screen costs nothing: the driver blocks that long,
+// or until input arrives or wake() is called (post() calls it).
+//
 // Exactly one Engine is current at a time (tests make their own).
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -97,12 +102,30 @@ public:
     }
     void destroyAfter(GameObject& object, float seconds);
 
-    // Systems run in their phase in the order added; answers an id for removeSystem.
-    int addSystem(Phase phase, std::function<void()> fn);
+    // Systems run in their phase in the order added; answers an id for
+    // removeSystem. `nextWake` answers, between frames, the seconds until the
+    // system next has work (0: the next frame; kForever: none); a system
+    // without it only reacts to what other pieces do in a frame.
+    int addSystem(Phase phase, std::function<void()> fn, std::function<double()> nextWake = {});
     void removeSystem(int id);
 
-    // Thread-safe: runs fn on the main thread at the start of the next frame.
+    // Thread-safe: runs fn on the main thread at the start of the next frame,
+    // and wakes a driver that waits between frames.
     void post(std::function<void()> fn);
+
+    static constexpr double kForever = std::numeric_limits<double>::infinity();
+    // Seconds until the next frame has something to do when no input comes:
+    // 0 while posted work, a start, a scene load, a component's update, a
+    // routine waiting on a frame or a condition, or a system (a tween, an
+    // animation) needs it; the time left of the earliest routine wait, timer
+    // or system's own moment otherwise; kForever when nothing is scheduled.
+    double nextWakeIn() const;
+    // The driver's way to end its wait between frames early. Set it before
+    // other threads may call wake(); it runs on the waking thread.
+    void setWakeHandler(std::function<void()> fn);
+    // Thread-safe (but not from a signal handler): the driver's wait ends and
+    // the next frame starts.
+    void wake();
 
     void broadcastFocus(bool focused);
     void broadcastPause(bool paused);
@@ -156,6 +179,7 @@ private:
         int id;
         Phase phase;
         std::function<void()> fn;
+        std::function<double()> nextWake;
     };
 
     void addRoot(std::unique_ptr<GameObject> object);
@@ -204,8 +228,10 @@ private:
     std::string pendingScene_;
     std::vector<std::shared_ptr<SceneLoadOperation>> asyncLoads_;
 
-    std::mutex postMutex_;
+    mutable std::mutex postMutex_;
     std::vector<std::function<void()>> posted_;
+    std::mutex wakeMutex_;
+    std::function<void()> wakeHandler_;
 
     Input input_;
     Screen screen_;

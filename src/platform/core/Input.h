@@ -68,6 +68,8 @@ public:
 
     // Called by the engine at the start of every frame.
     void beginFrame();
+    // Events pushed since the last beginFrame().
+    bool hasQueued() const { return !queued_.empty(); }
 
 private:
     std::vector<InputEvent> queued_;

@@ -1,5 +1,7 @@
 #include "platform/core/Routine.h"
 
+#include <limits>
+
 #include "platform/core/Engine.h"
 
 namespace engine {
@@ -23,6 +25,12 @@ bool Routine::ready(double now) const {
             return p.until && p.until();
     }
     return true;
+}
+
+double Routine::wakeAt() const {
+    if (done()) return std::numeric_limits<double>::infinity();
+    auto& p = handle_.promise();
+    return p.wait == promise_type::Wait::Seconds ? p.resumeAt : 0;
 }
 
 void Routine::resume() {

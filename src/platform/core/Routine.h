@@ -57,6 +57,9 @@ public:
     bool done() const { return !handle_ || handle_.done(); }
     // True when the routine's current wait is over (engine time `now`).
     bool ready(double now) const;
+    // The engine time at which the current wait ends: 0 for a wait on the
+    // next frame or on a condition (both are asked every frame).
+    double wakeAt() const;
     // Runs the routine up to its next wait; rethrows what the routine threw.
     void resume();
 

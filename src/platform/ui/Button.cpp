@@ -18,6 +18,11 @@ void Button::onDisable() {
 // The tint follows `interactable`, which the game sets as a plain field.
 void Button::update() { applyTint(); }
 
+bool Button::needsFrames() const {
+    const Graphic* g = targetGraphic.get();
+    return g && !(g->stateTint == currentTint());
+}
+
 Color Button::currentTint() const {
     if (!interactable) return disabledColor;
     return held_ > 0 ? pressedColor : normalColor;

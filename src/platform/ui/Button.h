@@ -34,6 +34,7 @@ public:
     void awake() override;
     void onDisable() override;
     void update() override;
+    bool needsFrames() const override;
     bool handlesPointer(PointerEventKind kind) const override;
     void onPointer(PointerEventKind kind, const PointerEventData& data) override;
     void fields(FieldVisitor& v) override;

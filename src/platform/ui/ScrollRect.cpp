@@ -182,6 +182,13 @@ void ScrollRect::onDisable() {
     hasPrev_ = false;
 }
 
+// Still content that nobody drags needs no frames; moving or out of bounds it does.
+bool ScrollRect::needsFrames() const {
+    if (!content) return false;
+    Vec2 offset = offsetAfter({});
+    return dragging_ || !hasPrev_ || !(velocity_ == Vec2{}) || !(offset == Vec2{});
+}
+
 void ScrollRect::update() {
     GameObject* c = content.get();
     if (!c) return;

@@ -40,6 +40,7 @@ public:
     bool isDragging() const { return dragging_; }
 
     void update() override;
+    bool needsFrames() const override;
     void onDisable() override;
     bool handlesPointer(PointerEventKind kind) const override;
     void onPointer(PointerEventKind kind, const PointerEventData& data) override;

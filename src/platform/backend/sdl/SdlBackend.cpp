@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/backend/sdl/SdlAudioDevice.h"
 #include "platform/backend/sdl/SdlRenderer.h"
 #include "platform/backend/sdl/SdlWindow.h"
@@ -48,16 +51,30 @@ float SdlBackend::dpi() const { return window_ ? window_->dpi() : 0; }
 
 void SdlBackend::pollEvents(Input& input) {
     framesAtPoll_ = renderer_->framesEnded();
+    wakeQueued_ = false;
     if (window_) window_->pollEvents(input);
 }
 
 void SdlBackend::waitForEvent(double seconds) {
-    int ms = static_cast<int>(seconds * 1000.0);
-    if (ms <= 0) return;
+    if (seconds <= 0) return;
+    if (window_ && !std::isfinite(seconds)) {
+        SDL_WaitEvent(nullptr);
+        return;
+    }
+    // Rounded up, so that a wait for a moment never ends just before it.
+    double ms = std::ceil(std::min(seconds, 86400.0) * 1000.0);
     if (window_)
-        SDL_WaitEventTimeout(nullptr, ms);
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
     else
         SDL_Delay(static_cast<Uint32>(ms));
+}
+
+void SdlBackend::wake() {
+    if (!window_ || wakeQueued_.exchange(true)) return;
+    // The event itself means nothing to the translator; its arrival ends the wait.
+    SDL_Event event{};
+    event.type = SDL_USEREVENT;
+    if (SDL_PushEvent(&event) != 1) wakeQueued_ = false;
 }
 
 void SdlBackend::afterFrame() {

@@ -11,6 +11,7 @@
 //    exposed, or invalidated and nobody drew, the last frame is drawn again.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -59,9 +60,12 @@ public:
 
     // Moves pending window events into `input`.
     void pollEvents(Input& input);
-    // Sleeps until a window event is pending or `seconds` have passed; the
-    // event stays queued for pollEvents().
+    // Sleeps until a window event or a wake() is pending or `seconds` have
+    // passed (an infinite time: no limit); the event stays queued for
+    // pollEvents(). Without a window it only sleeps.
     void waitForEvent(double seconds);
+    // Thread-safe: a waitForEvent() in progress, or the next one, returns at once.
+    void wake();
     // Called after every engine frame; see the promises above.
     void afterFrame();
     void showWindow();
@@ -83,6 +87,8 @@ private:
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<SdlAudioDevice> audio_;
     long long framesAtPoll_ = 0;
+    // A wake event is queued and not yet polled: one is enough.
+    std::atomic<bool> wakeQueued_{false};
 };
 
 // Writes RGBA rows (top first) as a PNG file; false with the reason in `error`.

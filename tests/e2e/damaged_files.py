@@ -4,7 +4,11 @@ wins a level, the victory panel opens and the game exits 0) and leaves a
 damaged "player.dat" as it found it, saying once that progress is not saved.
 Further cases start from good progress in unusual surroundings (a pack file
 missing, the developer folder, hand-written counts) and check the progress
-the run leaves behind.
+the run leaves behind. A case may also make something other than a file (a
+FIFO, a link, a folder that may not be searched), expect a warning instead
+of an error, and check what the player keeps afterwards; cases that need an
+unprivileged user run as "nobody" through setpriv or runuser when the test
+runs as root.
 
     python3 damaged_files.py BUILD_DIR
 """
@@ -13,8 +17,10 @@ import bz2
 import concurrent.futures
 import json
 import os
+import pwd
 import random
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -82,6 +88,131 @@ def misfit_pack():
     return json.dumps(pack).encode()
 
 
+def unlocked(path):
+    """The unlocked count of the first pack in a progress file."""
+    with open(path, "rb") as f:
+        payload = bz2.decompress(f.read())
+    at = payload.index(key("no_levelsUnlocked")) + len(key("no_levelsUnlocked")) + 1
+    return struct.unpack("<i", payload[at:at + 4])[0]
+
+
+class Make:
+    """Something other than plain bytes where the file should be: `make(target,
+    root)` puts it there; `check(target, root, stderr)` answers what went wrong
+    afterwards; `level` is the line that must name the file (None: no line
+    needed); `user` runs the game as an unprivileged user."""
+
+    def __init__(self, make, check=None, level="ERROR", user=False):
+        self.make, self.check, self.level, self.user = make, check, level, user
+
+
+def fifo(target, root):
+    os.mkfifo(target)
+
+
+def link_to(where):
+    return lambda target, root: os.symlink(where(root) if callable(where) else where, target)
+
+
+def still(kind):
+    """A check that the thing is left as it was."""
+    tests = {"fifo": lambda p: os.path.exists(p) and not os.path.isfile(p) and not os.path.islink(p),
+             "link": os.path.islink}
+    return lambda target, root, err: [] if tests[kind](target) else ["the %s was replaced" % kind]
+
+
+def linked_progress(target, root):
+    """A good progress file elsewhere, of the shipped easy pack (id 1) with one
+    level unlocked, and player.dat a link to it."""
+    easy = valid_progress().replace(key("no_levelsUnlocked") + b"\x04\x02", key("no_levelsUnlocked") + b"\x04\x01")
+    easy = easy.replace(key("id") + b"\x04\x00", key("id") + b"\x04\x01")
+    os.makedirs(os.path.join(root, "real"))
+    with open(os.path.join(root, "real", "player.dat"), "wb") as f:
+        f.write(tree(easy))
+    os.symlink("../real/player.dat", target)
+
+
+def progress_through_link(target, root, err):
+    problems = [] if os.path.islink(target) else ["the link was replaced by a file"]
+    if unlocked(os.path.join(root, "real", "player.dat")) < 2:
+        problems.append("the win did not reach the link's target")
+    return problems
+
+
+def unreadable(content):
+    def make(target, root):
+        with open(target, "wb") as f:
+            f.write(content)
+        os.chmod(target, 0)
+    return make
+
+
+def kept(content):
+    def check(target, root, err):
+        os.chmod(target, 0o600)
+        with open(target, "rb") as f:
+            return [] if f.read() == content else ["the file was changed"]
+    return check
+
+
+def locked_folder(target, root):
+    os.makedirs(target, exist_ok=True)
+    os.chmod(target, 0o700)  # owned by root: the player may not search it
+
+
+def one_bad_line(target, root, err):
+    with open(target, "rb") as f:
+        text = f.read()
+    problems = [] if b'int "EasyPack" 1' in text and b'string "Language" "German"' in text else \
+        ["the good lines were lost"]
+    if any(n.startswith("preferences.txt.") for n in os.listdir(os.path.dirname(target))):
+        problems.append("the file was set aside")
+    if 'line 2 (int "hintsNo" 2147483648) is skipped: 2147483648 is out of range for an int' not in err:
+        problems.append("no warning names the line and the reason")
+    return problems
+
+
+def written(content, mode=None):
+    def make(target, root):
+        with open(target, "wb") as f:
+            f.write(content)
+        if mode is not None:
+            os.chmod(os.path.dirname(target), mode)
+    return make
+
+
+def rejected(target, root, err):
+    inbox = os.path.dirname(target)
+    aside = os.path.join(os.path.dirname(inbox), "rejected", os.path.basename(target))
+    return [] if os.path.exists(aside) else ["the message was not set aside"]
+
+
+def escaped_message(target, root, err):
+    problems = []
+    if "\x1b" in err:
+        problems.append("a raw escape reached the log")
+    if any(l.startswith("ERROR forged") for l in err.splitlines()):
+        problems.append("the message forged a log line")
+    if r"title: Hi\nERROR forged\x1b[31m" not in err and not os.path.exists(target):
+        problems.append("the message was neither delivered escaped nor left in the inbox")
+    return problems
+
+
+def delivered_once(target, root, err):
+    return [] if err.count("INFO  title: Once") <= 1 else ["the message was delivered more than once"]
+
+
+def previous_log(target, root, err):
+    with open(os.path.join(os.path.dirname(target), "kindred.log"), "rb") as f:
+        return [] if f.read().startswith(b"INFO  the previous run") else ["the previous log was lost"]
+
+
+def log_folder(target, root):
+    os.makedirs(target)
+    with open(os.path.join(os.path.dirname(target), "kindred.log"), "w") as f:
+        f.write("INFO  the previous run\n")
+
+
 # Each case: its name, the file (below the data folder, or "assets:" and a
 # path in a copy of the packaged resources), the file's bytes (or a function
 # that makes them; None removes the file), what the error line must name,
@@ -117,6 +248,32 @@ CASES = [
      ["--lang", "English"], None),
     ("binary translation", ENGLISH, bytes(rng.randrange(256) for _ in range(800)), '"Languages/values"',
      ["--lang", "English"], None),
+    ("preferences that are a FIFO", "preferences.txt", Make(fifo, still("fifo")), "preferences.txt", [], None),
+    ("preferences linked to /dev/zero", "preferences.txt", Make(link_to("/dev/zero"), still("link")),
+     "preferences.txt", [], None),
+    ("preferences with one bad line", "preferences.txt",
+     Make(written(b'int "EasyPack" 1\nint "hintsNo" 2147483648\nstring "Language" "German"\n'), one_bad_line,
+          level="WARN"), "preferences.txt", [], None),
+    ("preferences the player may not read", "preferences.txt",
+     Make(unreadable(b'int "hintsNo" 4\n'), kept(b'int "hintsNo" 4\n'), user=True), "Permission denied", [], None),
+    ("progress through a link", "player.dat", Make(linked_progress, progress_through_link, level=None), "", [],
+     None),
+    ("progress that is a FIFO", "player.dat", Make(fifo, still("fifo")), "player.dat", [], None),
+    ("progress linked to nowhere", "player.dat", Make(link_to(lambda root: os.path.join(root, "gone", "player.dat")),
+                                                      still("link")), "player.dat", [], None),
+    ("a data folder the player may not search", "locked", Make(locked_folder, user=True), "Permission denied",
+     ["--data-dir", "DATA/locked"], None),
+    ("push message over 64 KB", "push/inbox/big.json",
+     Make(written(b'{"notification": {"title": "big", "body": "' + b"x" * 100000 + b'"}}'), rejected),
+     "big.json", [], None),
+    ("push message with control characters", "push/inbox/ctrl.json",
+     Make(written(b'{"notification": {"title": "Hi\\nERROR forged\\u001b[31m", "body": "b"}}'),
+          escaped_message, level=None), "", [], None),
+    ("push inbox the game may not write to", "push/inbox/once.json",
+     Make(written(b'{"notification": {"title": "Once", "body": "b"}}', 0o555), delivered_once, user=True),
+     "once.json", [], None),
+    ("a folder named kindred.log.1", "kindred.log.1", Make(log_folder, previous_log, level="WARN"), "kindred.log.1",
+     [], None),
 ]
 
 # Good progress in unusual surroundings: its name, the files to place (as
@@ -163,10 +320,33 @@ def assets_copy(build, root):
     return copy
 
 
-def play(build, root, files, args):
-    """Places `files` and lets the bot win one level; the data folder and the run."""
+def unprivileged():
+    """The command prefix that runs the game as "nobody", [] when the test is
+    not root, or None when no tool for it exists."""
+    if os.geteuid() != 0:
+        return []
+    nobody = pwd.getpwnam("nobody")
+    if shutil.which("setpriv"):
+        return ["setpriv", "--reuid=%d" % nobody.pw_uid, "--regid=%d" % nobody.pw_gid, "--clear-groups"]
+    if shutil.which("runuser"):
+        return ["runuser", "-u", "nobody", "--"]
+    return None
+
+
+def hand_over(root, uid):
+    for folder, dirs, names in os.walk(root):
+        for name in [folder] + [os.path.join(folder, n) for n in dirs + names]:
+            if not os.path.islink(name) and not name.endswith("/locked"):
+                os.chown(name, uid, -1)
+
+
+def play(build, root, files, args, prefix=()):
+    """Places `files` (bytes, or a Make) and lets the bot win one level, as the
+    user `prefix` runs it as; the data folder and the run."""
+    os.chmod(root, 0o755)
     data = os.path.join(root, "data")
     os.makedirs(data)
+    args = [a.replace("DATA", data) for a in args]
     for path, content in files.items():
         if callable(content):
             content = content()
@@ -180,12 +360,19 @@ def play(build, root, files, args):
             os.remove(target)
             continue
         os.makedirs(os.path.dirname(target), exist_ok=True)
+        if isinstance(content, Make):
+            content.make(target, root)
+            continue
         with open(target, "wb") as f:
             f.write(content)
+    if prefix:
+        hand_over(root, pwd.getpwnam("nobody").pw_uid)
+    if "--data-dir" not in args:
+        args = ["--data-dir", data] + args
     # A win takes some hundred frames; a game that cannot win ends after 6000.
-    run = subprocess.run([os.path.join(build, "kindred"), "--headless", "--autoplay", "1", "--seed", "4",
-                          "--frames", "6000", "--data-dir", data, *args], capture_output=True, text=True,
-                         errors="replace", timeout=60)
+    run = subprocess.run(list(prefix) + [os.path.abspath(os.path.join(build, "kindred")), "--headless", "--autoplay",
+                                         "1", "--seed", "4", "--frames", "6000", *args],
+                         capture_output=True, text=True, errors="replace", timeout=60)
     return data, run
 
 
@@ -200,26 +387,37 @@ def common_problems(run):
 
 def run_case(build, case):
     name, path, content, named, args, _ = case
+    make = content if isinstance(content, Make) else None
+    prefix = []
+    if make and make.user:
+        prefix = unprivileged()
+        if prefix is None:
+            return None
     if callable(content):
         content = content()
     root = tempfile.mkdtemp(prefix="kindred-damaged-")
     try:
         try:
-            data, run = play(build, root, {path: content}, args)
+            data, run = play(build, root, {path: content}, args, prefix)
         except subprocess.TimeoutExpired:
             return ["the game did not win a level within 60 s"]
         problems = common_problems(run)
-        errors = [l for l in run.stderr.splitlines() if l.startswith("ERROR")]
-        if not any(named in l for l in errors):
-            problems.append("no error line names %s (errors: %s)" % (named, errors[:3]))
-        if path == "player.dat":
-            with open(os.path.join(data, path), "rb") as f:
+        level = make.level if make else "ERROR"
+        lines = [l for l in run.stderr.splitlines() if level and l.startswith(level)]
+        if level and not any(named in l for l in lines):
+            problems.append("no %s line names %s (%s lines: %s)" % (level, named, level, lines[:3]))
+        target = os.path.join(data, path)
+        if make:
+            if make.check:
+                problems += make.check(target, root, run.stderr)
+        elif path == "player.dat":
+            with open(target, "rb") as f:
                 if f.read() != content:
                     problems.append("the damaged player.dat was overwritten")
             unsaved = [l for l in run.stderr.splitlines() if "repair or remove" in l and "player.dat" in l]
             if len(unsaved) != 1:
                 problems.append("%d lines say that progress is not saved, not 1" % len(unsaved))
-        if path == "preferences.txt":
+        elif path == "preferences.txt":
             kept = [n for n in os.listdir(data) if n.startswith("preferences.txt.")]
             if not any(open(os.path.join(data, n), "rb").read() == content for n in kept):
                 problems.append("the damaged preferences were not kept aside")
@@ -227,6 +425,10 @@ def run_case(build, case):
             problems.append("last lines: " + " | ".join(run.stderr.splitlines()[-4:]))
         return problems
     finally:
+        for folder, dirs, _ in os.walk(root):
+            for d in dirs:
+                if not os.path.islink(os.path.join(folder, d)):
+                    os.chmod(os.path.join(folder, d), 0o755)
         shutil.rmtree(root, ignore_errors=True)
 
 
@@ -305,6 +507,9 @@ def main():
         results = list(pool.map(lambda job: job[1](build, job[0]), jobs))
     failed = 0
     for (case, _, known), problems in zip(jobs, results):
+        if problems is None:
+            print("%-40s skip: it needs an unprivileged user, and neither setpriv nor runuser is here" % case[0])
+            continue
         if known:
             verdict = "known fault: " + known if problems else "ok, though marked as a known fault: unmark it"
         else:

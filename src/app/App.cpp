@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "app/Gallery.h"
-#include "devtools/StartupReport.h"
+#include "app/StartupReport.h"
 #include "localization/LanguageManager.h"
 #include "platform/backend/null/NullAudioDevice.h"
 #include "platform/backend/null/NullRenderer.h"

@@ -1,5 +1,6 @@
 // Hides and re-shows a list of objects at start, so that their widgets run
 // their disable-time and enable-time steps and lay themselves out anew.
+// The game scene uses none: it is kept because the design names it.
 #pragma once
 
 #include <vector>

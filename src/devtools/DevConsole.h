@@ -10,15 +10,8 @@
 // open it swallows every pointer press and the board's keyboard play rests;
 // Escape stays the game's back key.
 //
-// The console also writes what a test script needs to play a level, so that
-// scripts need no knowledge of the board:
-//   "dev: view NAME"       when the screen switcher shows another screen;
-//   "dev: victory panel"   when the victory panel opens;
-//   "dev: board {json}"    once per level dealt, when its cards have settled:
-//     pack, level (positions), id, rows, columns, difficulty, CurrentState,
-//     LockedList, groups (the solution, one list of card names per board
-//     column) and screen (each board position's card centre in window
-//     pixels from the top-left corner).
+// Create() puts the game watch (GameWatch.h), which writes the lines test
+// scripts read, on the console's object.
 #pragma once
 
 #include <string>
@@ -30,7 +23,6 @@
 class ObjectFinder;
 class PlayControl;
 class ViewsControl;
-class Level;
 namespace engine {
 class Canvas;
 class Image;
@@ -39,18 +31,15 @@ class Text;
 
 class DevConsole : public engine::ComponentOf<DevConsole>, public engine::PointerHandler {
 public:
-    engine::Ref<ViewsControl> viewsControl;
-    engine::Ref<PlayControl> playControl;
-
     static constexpr int kObjectRows = 26;
     static constexpr int kComponentRows = 10;
 
-    // The console's object, a canvas root of its own, closed; made last so
-    // that it draws over the screens made before it.
+    // The console's object, a canvas root of its own, closed, with the game
+    // watch of `views` and `play`; made last so that it draws over the
+    // screens made before it.
     static DevConsole& Create(ViewsControl* views, PlayControl* play);
 
     void update() override;
-    void fields(engine::FieldVisitor& v) override;
 
     bool isOpen() const { return open_; }
     void setOpen(bool open);
@@ -67,10 +56,6 @@ public:
     void back();
     void scrollObjects(int rows);
 
-    // The one-line JSON text of "dev: board".
-    static std::string BoardJson(const Level& level, int pack, int levelPosition,
-                                 const std::vector<engine::Vec2>& screen);
-
     bool handlesPointer(engine::PointerEventKind kind) const override;
     void onPointer(engine::PointerEventKind kind, const engine::PointerEventData& data) override;
 
@@ -83,8 +68,6 @@ private:
     void redraw();
     void restBoardKeyboard(bool rest);
     void clickRow(engine::GameObject* hit);
-    void watchGame();
-    void reportBoard();
 
     bool open_ = false;
     Focus focus_ = Focus::Objects;
@@ -107,14 +90,4 @@ private:
     std::vector<engine::Ref<engine::GameObject>> objectRows_;
     std::vector<engine::Ref<engine::GameObject>> componentRows_;
     std::vector<engine::Ref<engine::Component>> rested_;
-
-    // The game watch.
-    int lastView_ = -1;
-    bool victoryShown_ = false;
-    const Level* watchedLevel_ = nullptr;
-    bool watchedLoaded_ = false;
-    std::vector<std::string> watchedState_;
-    std::vector<int> watchedLocks_;
-    bool boardPending_ = false;
-    int pendingFrames_ = 0;
 };

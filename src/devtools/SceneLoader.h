@@ -1,4 +1,5 @@
 // A button's way to load a named scene at once, replacing the current one.
+// The game scene uses none: it is kept because the design names it.
 #pragma once
 
 #include <string>

@@ -1,6 +1,6 @@
 // The screens shown over others: the pause screen, the rate prompt and the
 // loading screen.
-#include "devtools/AnimatedLoadingScript.h"
+#include "scenes/AnimatedLoadingScript.h"
 #include "localization/TranstatedText.h"
 #include "play/PlayControl.h"
 #include "platform/ui/Canvas.h"

@@ -3,11 +3,11 @@
 
 #include <regex>
 
-#include "devtools/AnimatedLoadingScript.h"
+#include "scenes/AnimatedLoadingScript.h"
 #include "devtools/CanvasEnforcer.h"
 #include "devtools/CanvasRefresher.h"
 #include "devtools/Instantiate.h"
-#include "devtools/LOADDELOAD.h"
+#include "scenes/LOADDELOAD.h"
 #include "devtools/ObjectFinder.h"
 #include "devtools/SceneLoader.h"
 #include "platform/core/Log.h"

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "devtools/StartupReport.h"
+#include "app/StartupReport.h"
 #include "localization/LanguageManager.h"
 #include "platform/backend/null/NullAudioDevice.h"
 #include "platform/backend/null/NullRenderer.h"

@@ -1,4 +1,4 @@
-#include "devtools/LOADDELOAD.h"
+#include "scenes/LOADDELOAD.h"
 
 void LOADDELOAD::start() { startRoutine(Load()); }
 

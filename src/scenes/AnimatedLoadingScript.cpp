@@ -1,4 +1,4 @@
-#include "devtools/AnimatedLoadingScript.h"
+#include "scenes/AnimatedLoadingScript.h"
 
 #include "platform/ui/Text.h"
 

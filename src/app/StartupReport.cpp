@@ -1,4 +1,4 @@
-#include "devtools/StartupReport.h"
+#include "app/StartupReport.h"
 
 #include <time.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "devtools/LOADDELOAD.h"
+#include "scenes/LOADDELOAD.h"
 #include "images/AsyncPreloaderHackfix.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/EventSystem.h"

@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all setup configure build play test test-asan bench install clean
+.PHONY: all setup configure build play test test-asan bench install deb clean
 
 all: build
 
@@ -32,6 +32,11 @@ bench: setup build
 PREFIX ?= /usr/local
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The Debian package build/kindred_<version>_<arch>.deb, by CPack's DEB
+# generator from the install rules (cmake/Package.cmake).
+deb: setup build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf build build-asan

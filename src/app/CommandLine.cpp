@@ -89,7 +89,7 @@ bool parseCommandLine(int argc, char** argv, Options& o, std::string& error) {
 }
 
 std::string helpText() {
-    return R"(usage: kindred [OPTION]...
+    return R"(Usage: kindred [OPTION]...
 A picture-and-word puzzle: sort sixteen cards into four groups.
 
   --data-dir DIR      keep preferences and progress under DIR

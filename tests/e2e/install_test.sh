@@ -6,12 +6,13 @@
 # warning the build's own game does not give; and, as a control, a copy
 # without share/ that does complain.
 #
-# usage: install_test.sh BUILD_DIR VERSION [CMAKE]
+# usage: install_test.sh BUILD_DIR VERSION APP_ID [CMAKE]
 set -euo pipefail
 
 build=$(cd "$1" && pwd)
 version=$2
-cmake=${3:-cmake}
+id=$3
+cmake=${4:-cmake}
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/kindred-install-test.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
@@ -26,7 +27,7 @@ fail() {
 "$cmake" --install "$build" --prefix "$prefix" >"$scratch/install.log" ||
   { cat "$scratch/install.log" >&2; echo "FAIL: cmake --install" >&2; exit 1; }
 
-for exe in bin/kindred bin/kindred-tool; do
+for exe in games/kindred bin/kindred-tool; do
   [ -x "$prefix/$exe" ] || fail "$exe is not installed"
 done
 
@@ -49,34 +50,36 @@ done
 [ ! -e "$prefix/share/kindred/source" ] || fail "share/kindred/source is installed"
 
 # The desktop entry: one group, well-formed lines, the launcher's keys.
-desktop=$prefix/share/applications/kindred.desktop
+desktop=$prefix/share/applications/$id.desktop
 if [ ! -f "$desktop" ]; then
-  fail "share/applications/kindred.desktop is missing"
+  fail "share/applications/$id.desktop is missing"
 else
-  [ "$(head -n 1 "$desktop")" = "[Desktop Entry]" ] || fail "kindred.desktop does not open with [Desktop Entry]"
+  [ "$(head -n 1 "$desktop")" = "[Desktop Entry]" ] || fail "the desktop entry does not open with [Desktop Entry]"
   if grep -vnE '^(#.*|\[Desktop Entry\]|[A-Za-z0-9-]+(\[[A-Za-z_@]+\])?=.*)?$' "$desktop" >&2; then
-    fail "kindred.desktop has malformed lines (above)"
+    fail "the desktop entry has malformed lines (above)"
   fi
-  for line in Type=Application Name=Kindred Exec=kindred Icon=kindred Terminal=false 'Categories=Game;LogicGame;'; do
-    grep -qxF "$line" "$desktop" || fail "kindred.desktop lacks $line"
+  for line in Type=Application Name=Kindred Exec=kindred Icon=$id Terminal=false StartupWMClass=kindred 'Categories=Game;LogicGame;'; do
+    grep -qxF "$line" "$desktop" || fail "the desktop entry lacks $line"
   done
   for key in 'Comment' 'Comment[de]' 'Comment[fr]' 'Comment[it]' 'Comment[es]' 'Comment[pt]'; do
-    grep -qE "^$(printf '%s' "$key" | sed 's/[][]/\\&/g')=.+" "$desktop" || fail "kindred.desktop lacks $key"
+    grep -qE "^$(printf '%s' "$key" | sed 's/[][]/\\&/g')=.+" "$desktop" || fail "the desktop entry lacks $key"
   done
   dupes=$(grep -oE '^[^#=]+=' "$desktop" | sort | uniq -d)
-  [ -z "$dupes" ] || fail "kindred.desktop repeats keys: $dupes"
+  [ -z "$dupes" ] || fail "the desktop entry repeats keys: $dupes"
 fi
 
-# The icon: a PNG of 256 x 256 pixels (the IHDR chunk's width and height).
-icon=$prefix/share/icons/hicolor/256x256/apps/kindred.png
-if [ ! -f "$icon" ]; then
-  fail "the icon is not installed"
-else
+# The icons: PNGs of their own size (the IHDR chunk's width and height).
+for side in 16 24 32 48 64 128 256 512; do
+  icon=$prefix/share/icons/hicolor/${side}x${side}/apps/$id.png
+  if [ ! -f "$icon" ]; then
+    fail "the ${side}x${side} icon is not installed"
+    continue
+  fi
   signature=$(od -An -tx1 -N8 "$icon" | tr -d ' \n')
-  size=$(od -An -tu1 -j16 -N8 "$icon" | tr -s ' ' | sed 's/^ //')
-  [ "$signature" = 89504e470d0a1a0a ] || fail "the icon is not a PNG"
-  [ "$size" = "0 0 1 0 0 0 1 0" ] || fail "the icon is not 256 x 256 (IHDR size bytes: $size)"
-fi
+  size=$(od -An -tu4 --endian=big -j16 -N8 "$icon" | tr -s ' ' | sed 's/^ //')
+  [ "$signature" = 89504e470d0a1a0a ] || fail "the ${side}x${side} icon is not a PNG"
+  [ "$size" = "$side $side" ] || fail "the ${side}x${side} icon is $size"
+done
 
 # Runs from a folder with no resources, with a fresh home so that the
 # default preference and data folders are used and nothing of the real
@@ -110,7 +113,7 @@ new_problems() {  # name
   true
 }
 
-out=$(cd "$elsewhere" && "$prefix/bin/kindred" --version) || fail "kindred --version exits with an error"
+out=$(cd "$elsewhere" && "$prefix/games/kindred" --version) || fail "kindred --version exits with an error"
 [ "$out" = "kindred $version" ] || fail "kindred --version printed '$out', not 'kindred $version'"
 
 for run in "plain --headless --frames 120" "gallery --headless --gallery --frames 120"; do
@@ -118,7 +121,7 @@ for run in "plain --headless --frames 120" "gallery --headless --gallery --frame
   name=$1
   shift
   run_game "built-$name" "$build/kindred" "$@" || true
-  if ! run_game "$name" "$prefix/bin/kindred" "$@"; then
+  if ! run_game "$name" "$prefix/games/kindred" "$@"; then
     fail "kindred $* from $elsewhere exits with an error:"
     cat "$scratch/$name.err" >&2
   fi
@@ -134,7 +137,7 @@ done
 # build that writes a log can say so; one that writes none has nothing to
 # check yet.
 mkdir -p "$scratch/bare/bin"
-cp "$prefix/bin/kindred" "$scratch/bare/bin/"
+cp "$prefix/games/kindred" "$scratch/bare/bin/"
 run_game bare "$scratch/bare/bin/kindred" --headless --gallery --frames 120 || true
 if [ -f "$scratch/gallery.log" ]; then
   problems bare | grep -qF "$scratch/bare/share/kindred" ||

@@ -14,7 +14,7 @@ std::vector<CommandInfo>& commands() {
 }  // namespace tool
 
 static void printUsage(std::FILE* out) {
-    std::fprintf(out, "usage: kindred-tool COMMAND ...\n\ncommands:\n");
+    std::fprintf(out, "Usage: kindred-tool COMMAND ...\n\ncommands:\n");
     auto list = tool::commands();
     std::sort(list.begin(), list.end(), [](auto& a, auto& b) { return a.name < b.name; });
     for (auto& c : list) std::fprintf(out, "%s\n", c.usage.c_str());

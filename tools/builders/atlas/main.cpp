@@ -2,6 +2,8 @@
 //
 //   kindred-atlas atlas SPRITE_LIST FONT OUT_DIR   writes OUT_DIR/ImgBasePack.png and .json
 //   kindred-atlas icon FONT OUT_PNG                writes the 256 x 256 app icon
+//   kindred-atlas icons FONT OUT_DIR NAME          writes the icon at every size a desktop
+//                                                  asks for, as OUT_DIR/NxN/apps/NAME.png
 //
 // Any sprite the font cannot draw fails the build, naming the sprite and its
 // line in the list, so a card never silently loses its picture.
@@ -40,7 +42,8 @@ void writeText(const fs::path& path, const std::string& text) {
 int usage() {
     std::fputs(
         "usage: kindred-atlas atlas SPRITE_LIST FONT OUT_DIR\n"
-        "       kindred-atlas icon FONT OUT_PNG\n",
+        "       kindred-atlas icon FONT OUT_PNG\n"
+        "       kindred-atlas icons FONT OUT_DIR NAME\n",
         stderr);
     return 2;
 }
@@ -69,6 +72,17 @@ int main(int argc, char** argv) {
         if (command == "icon" && argc == 4) {
             EmojiFont font(argv[2]);
             writePng(makeIcon(font, 256), argv[3]);
+            return 0;
+        }
+        if (command == "icons" && argc == 5) {
+            // The emoji are bitmaps, so there is no scalable icon: every size
+            // is drawn on its own, never scaled from another.
+            EmojiFont font(argv[2]);
+            for (int size : {16, 24, 32, 48, 64, 128, 256, 512}) {
+                fs::path dir = fs::path(argv[3]) / (std::to_string(size) + "x" + std::to_string(size)) / "apps";
+                fs::create_directories(dir);
+                writePng(makeIcon(font, size), (dir / (std::string(argv[4]) + ".png")).string());
+            }
             return 0;
         }
     } catch (const std::exception& e) {

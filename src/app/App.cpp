@@ -158,6 +158,8 @@ bool App::openBackEnd() {
         b.height = options_.windowHeight;
         b.fullscreen = options_.fullscreen;
         b.iconPath = engine::Media::packagedFile("icon.png");
+        // The desktop entry's StartupWMClass.
+        b.windowClass = "kindred";
         s.sdl = engine::sdl::SdlBackend::open(b, error);
         if (!s.sdl) {
             std::fprintf(stderr, "kindred: cannot open the window: %s\n", error.c_str());

@@ -20,6 +20,7 @@ std::unique_ptr<SdlBackend> SdlBackend::open(const BackendOptions& options, std:
     w.height = options.height;
     w.fullscreen = options.fullscreen;
     w.iconPath = options.iconPath;
+    w.windowClass = options.windowClass;
     backend->window_ = SdlWindow::open(w, error);
     if (!backend->window_) return nullptr;
     std::string driver = options.renderDriver.empty() ? SdlRenderer::defaultDriver() : options.renderDriver;

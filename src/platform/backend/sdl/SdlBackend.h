@@ -34,6 +34,8 @@ struct BackendOptions {
     bool fullscreen = false;
     bool audio = true;
     std::string iconPath;  // the window's icon, a PNG; "" for none
+    // The window's class, which docks match with the desktop entry's StartupWMClass.
+    std::string windowClass;
     // The SDL render driver when SDL_RENDER_DRIVER is not set; "" for the default.
     std::string renderDriver;
 };

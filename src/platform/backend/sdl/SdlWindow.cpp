@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace engine::sdl {
 
@@ -13,6 +14,12 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // The Android-style back key arrives as a key, never as a quit.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // SDL reads the class from the environment when its video starts; one the
+    // user set wins.
+    if (!options.windowClass.empty()) {
+        ::setenv("SDL_VIDEO_X11_WMCLASS", options.windowClass.c_str(), 0);
+        ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.windowClass.c_str(), 0);
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
         return nullptr;

@@ -24,6 +24,7 @@ struct WindowOptions {
     int height = 960;
     bool fullscreen = false;  // the desktop's size, without a mode change
     std::string iconPath;     // a PNG for the title bar and task switcher; "" for none
+    std::string windowClass;  // X11 class and Wayland app id; "" for SDL's (the program's name)
 };
 
 class SdlWindow {

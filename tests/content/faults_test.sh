@@ -36,6 +36,10 @@ card_in_two_groups() {
   sed -i -E "/\"key\": \"$header1\"/,/\"members\": \[/ s/\"members\": \[/\"members\": [\"$card2\", /" \
     "$1/source/categories.json"
 }
+# The bank pairs the first cards of row1 and row2 as look-alikes.
+lookalike_pair() {
+  sed -i -E "s/\"lookalikes\": \[/\"lookalikes\": [[\"$card\", \"$card2\"], /" "$1/source/categories.json"
+}
 # The French table loses the header of row1; every table loses a label of the pause screen.
 missing_translation() {
   sed -i "/^$header1=/d" "$1/Languages/values_fr.txt"
@@ -58,6 +62,7 @@ pack_of_79() {
 # name | planting function | a line the check must print
 cases=(
   "two cards that can swap|card_in_two_groups|Levels/easy.json level 1: the cards split into the groups in more than one way (\""
+  "look-alikes on one board|lookalike_pair|Levels/easy.json level 1: \"$card\" and \"$card2\" read as one another"
   "missing header translation|missing_translation|Languages/values_fr.txt: no key \"$header1\" (header of Levels/easy.json level 1 row1)"
   "missing label translation|missing_translation|Languages/values_de.txt: no key \"pause_title\" (label FullGameStd "
   "word card without a text|missing_card_text|Languages/values_it.txt: no key \"$word\" (word card of Levels/"

@@ -174,6 +174,24 @@ CategoryBank CategoryBank::load(const fs::path& sourceDir) {
             if (remap[a] >= 0) avoid.push_back(remap[a]);
         c.avoid = std::move(avoid);
     }
+    if (doc.contains("lookalikes")) {
+        try {
+            for (const auto& pair : doc["lookalikes"].get<std::vector<std::array<std::string, 2>>>()) {
+                std::array<int, 2> ids{-1, -1};
+                for (int k = 0; k < 2; ++k) {
+                    auto it = std::find(bank.cards_.begin(), bank.cards_.end(), pair[k]);
+                    if (it == bank.cards_.end())
+                        faults.push_back("lookalikes: \"" + pair[k] + "\" is no card of the bank");
+                    else
+                        ids[k] = static_cast<int>(it - bank.cards_.begin());
+                }
+                if (ids[0] == ids[1]) faults.push_back("lookalikes: \"" + pair[0] + "\" paired with itself");
+                if (ids[0] >= 0 && ids[1] >= 0 && ids[0] != ids[1]) bank.lookalikes_.push_back(ids);
+            }
+        } catch (const nlohmann::json::exception& e) {
+            faults.push_back(std::string("lookalikes: ") + e.what());
+        }
+    }
     bank.picture_.assign(bank.cards_.size(), false);
     for (std::size_t i = 0; i < spriteCount; ++i) bank.picture_[i] = true;
 

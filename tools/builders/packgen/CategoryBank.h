@@ -47,6 +47,9 @@ public:
     }
     // What a word card reads in the language; a picture card has no text.
     const std::string& cardText(int card, std::size_t language) const { return cardTexts_[language].at(cards_[card]); }
+    // Pairs of cards that read as one another (eye and eyes, elk and moose):
+    // no level shows both.
+    const std::vector<std::array<int, 2>>& lookalikes() const { return lookalikes_; }
     // Categories sharing a family tag.
     bool sameFamily(int a, int b) const;
     // Cards of one category that the other must not be shown beside, both ways.
@@ -59,6 +62,7 @@ private:
     std::vector<Category> categories_;
     std::vector<std::string> cards_;
     std::vector<bool> picture_;
+    std::vector<std::array<int, 2>> lookalikes_;
     std::vector<std::vector<unsigned char>> relation_;
     std::vector<std::vector<int>> overlap_;
     std::array<std::map<std::string, std::string>, kLanguages.size()> headers_;

@@ -32,7 +32,14 @@ struct PackGenerator::Progress {
     int pictures = 0;
     int cards = 0;
     int maxUses = 0;
+    int levels = 0;
 };
+
+std::pair<int, std::array<int, 4>> PackGenerator::groupKey(const Group& group) {
+    std::array<int, 4> cards = group.cards;
+    std::sort(cards.begin(), cards.end());
+    return {group.category, cards};
+}
 
 PackGenerator::PackGenerator(const CategoryBank& bank)
     : bank_(bank), globalUses_(bank.categories().size(), 0), words_((bank.cardCount() + 63) / 64) {
@@ -41,6 +48,12 @@ PackGenerator::PackGenerator(const CategoryBank& bank)
     near_.assign(n, std::vector<std::uint64_t>(words_, 0));
     pictures_.assign(words_, 0);
     nearPair_.assign(n, std::vector<char>(n, 0));
+    sharedMembers_.assign(n, std::vector<int>(n, 0));
+    for (std::size_t a = 0; a < n; ++a)
+        for (std::size_t b = 0; b < n; ++b)
+            if (a != b)
+                for (int m : bank.categories()[a].members)
+                    sharedMembers_[a][b] += bank.belongs(m, static_cast<int>(b)) ? 1 : 0;
     for (std::size_t a = 0; a < n; ++a) {
         rhyme_.push_back(bank.inFamily(static_cast<int>(a), "rhyme"));
         winter_.push_back(bank.inFamily(static_cast<int>(a), "winter"));
@@ -71,13 +84,13 @@ bool PackGenerator::allowed(const PackSpec& packDef, double t, int category) con
     const bool rhyme = rhyme_[category];
     switch (packDef.style) {
         case PackStyle::Easy:
-            return !rhyme && c.level <= (t < 0.4 ? 1 : 2);
+            return !rhyme && c.level <= 2;
         case PackStyle::Medium:
             return !rhyme && (c.level <= 2 || t >= 0.6);
         case PackStyle::Hard:
             return c.level >= 2 && (!rhyme || t >= 0.3);
         case PackStyle::Winter:
-            return winter_[category];
+            return winter_[category] && (c.level < 3 || t >= 0.3);
         case PackStyle::Extra:
             return c.level >= 2;
     }
@@ -102,12 +115,15 @@ bool PackGenerator::relationHolds(const PackSpec& packDef, double t, const std::
     const bool everyoneHasPartner = std::all_of(partners.begin(), partners.end(), [](int p) { return p > 0; });
     switch (packDef.style) {
         case PackStyle::Easy:
+            // Plain categories first; near neighbours (level 2) come in along the pack.
+            if (deep > (t < 0.125 ? 2 : (t < 0.25 ? 3 : 4))) return false;
+            if (cats.size() == 4 && deep < (t < 0.45 ? 0 : (t < 0.8 ? 2 : 3))) return false;
             for (std::size_t i = 0; i < cats.size(); ++i)
                 for (std::size_t j = i + 1; j < cats.size(); ++j)
                     if (nearPair(cats[i], cats[j]) || bank_.overlap(cats[i], cats[j]) > 2) return false;
             return true;
         case PackStyle::Medium:
-            return subtle <= 1 && pairs >= (t < 0.5 ? 1 : 2) && (t < 0.3 || deep >= 1);
+            return subtle <= (t < 0.4 ? 0 : 1) && pairs >= (t < 0.5 ? 1 : 2) && (t < 0.3 || deep >= 1);
         case PackStyle::Hard:
             return everyoneHasPartner && pairs >= (t < 0.5 ? 2 : 3) && subtle >= (t < 0.5 ? 1 : 2);
         case PackStyle::Winter:
@@ -237,6 +253,9 @@ bool PackGenerator::tryLevel(const PackSpec& packDef, double t, bool withOther, 
         std::vector<std::uint64_t> weights;
         for (int c = 0; c < count; ++c) {
             if (std::find(cats.begin(), cats.end(), c) != cats.end() || !allowed(packDef, t, c)) continue;
+            // The first twenty easy levels never show a category twice.
+            if (packDef.style == PackStyle::Easy && progress.levels < kFreshEasyLevels && progress.categoryUses[c] > 0)
+                continue;
             if (!relaxed) {
                 if (progress.categoryUses[c] >= progress.maxUses) continue;
                 bool recent = false;
@@ -261,8 +280,13 @@ bool PackGenerator::tryLevel(const PackSpec& packDef, double t, bool withOther, 
             if ((packDef.style == PackStyle::Easy || last) && !relationHolds(packDef, t, trial)) continue;
             if (sharesTooMuch(trial, progress)) continue;
             std::uint64_t w = spreadWeight(progress.categoryUses[c], 1 << 10) * spreadWeight(globalUses_[c], 1 << 6);
-            // Medium and harder levels grow around near neighbours of what they hold.
-            if (packDef.style != PackStyle::Easy) w *= static_cast<std::uint64_t>(1 + 6 * near);
+            // Medium and harder levels grow around near neighbours of what they
+            // hold, and around categories that share members with them: the decoys.
+            if (packDef.style != PackStyle::Easy) {
+                int shared = 0;
+                for (int other : cats) shared += std::min(3, sharedMembers_[c][other]);
+                w *= static_cast<std::uint64_t>(1 + 6 * near) * static_cast<std::uint64_t>(1 + 3 * shared);
+            }
             options.push_back(c);
             weights.push_back(w);
         }
@@ -278,23 +302,40 @@ bool PackGenerator::tryLevel(const PackSpec& packDef, double t, bool withOther, 
     std::sort(keys.begin(), keys.end());
     if (progress.usedSets->count(keys)) return false;
 
+    std::vector<std::vector<int>> decoys;
+    // A level that cannot be built with its decoys is tried with one fewer,
+    // but a medium or hard level keeps one at least.
+    const int target = decoyTarget(packDef, t);
+    const int least = std::min(target, 1);
+    if (!pickDecoys(cats, relaxed ? std::max(least, target - 1) : target, picturesOnly, progress, random, decoys))
+        return false;
+
     PuzzleLevel level;
     int words = 0;
+    for (const auto& d : decoys)
+        for (int c : d) words += bank_.isPicture(c) ? 0 : 1;
     std::vector<int> wordsNeeded(wanted);
     int stillNeeded = 0;
-    for (int i = 0; i < wanted; ++i) stillNeeded += wordsNeeded[i] = std::max(0, 4 - pictureCandidates(cats[i], cats));
+    for (int i = 0; i < wanted; ++i)
+        stillNeeded += wordsNeeded[i] =
+            std::max(0, 4 - static_cast<int>(decoys[i].size()) - pictureCandidates(cats[i], cats));
     for (int i = 0; i < wanted; ++i) {
         stillNeeded -= wordsNeeded[i];
         const int budget = kMaxWordsPerLevel - words - stillNeeded;
-        auto cards = pickCards(candidates(cats[i], cats), 4, picturesOnly, budget, progress, random);
-        if (cards.size() < 4) return false;
+        const int own = 4 - static_cast<int>(decoys[i].size());
+        auto cards = pickCards(candidates(cats[i], cats), own, picturesOnly, budget, progress, random);
+        if (static_cast<int>(cards.size()) < own) return false;
         for (int c : cards) words += bank_.isPicture(c) ? 0 : 1;
+        cards.insert(cards.end(), decoys[i].begin(), decoys[i].end());
         if (words > kMaxWordsPerLevel) return false;
         level.groups[i].category = cats[i];
         std::copy(cards.begin(), cards.end(), level.groups[i].cards.begin());
     }
     if (withOther && !pickOther(cats, progress, random, level.groups[3])) return false;
+    for (const auto& g : level.groups)
+        if (groupUses_[groupKey(g)] >= kMostGroupRepeats) return false;
     if (!levelFaults(bank_, level).empty()) return false;
+    if (packDef.difficulty >= 2 && !wayInFault(bank_, level).empty()) return false;
 
     for (auto& g : level.groups) {
         std::vector<int> cards(g.cards.begin(), g.cards.end());
@@ -324,8 +365,75 @@ bool PackGenerator::tryLevel(const PackSpec& packDef, double t, bool withOther, 
             progress.pictures += bank_.isPicture(c) ? 1 : 0;
         }
     progress.recent.push_back(cats);
+    ++progress.levels;
+    for (const auto& g : level.groups) ++groupUses_[groupKey(g)];
     if (progress.recent.size() > 2) progress.recent.erase(progress.recent.begin());
     out = level;
+    return true;
+}
+
+int PackGenerator::decoyTarget(const PackSpec& packDef, double t) const {
+    // Decoys grow along a pack: medium packs start with one a level and end
+    // with two, hard ones go from one to three.
+    switch (packDef.difficulty) {
+        case 1:
+            return 0;
+        case 2:
+            if (packDef.style == PackStyle::Winter) return t < 0.5 ? 1 : (t < 0.75 ? 2 : 3);
+            return t < 0.35 ? 1 : 2;
+        default:
+            return t < 0.15 ? 1 : (t < 0.6 ? 2 : 3);
+    }
+}
+
+bool PackGenerator::pickDecoys(const std::vector<int>& cats, int count, bool picturesOnly, const Progress& progress,
+                               Random& random, std::vector<std::vector<int>>& out) const {
+    out.assign(cats.size(), {});
+    if (count == 0) return true;
+    // A decoy is a member of its own category and of exactly one other of the
+    // level, and avoided by none: a card the player can place by counting.
+    struct Option {
+        int card, home, also;
+    };
+    std::vector<Option> options;
+    for (std::size_t i = 0; i < cats.size(); ++i)
+        for (int card : bank_.categories()[cats[i]].members) {
+            if (picturesOnly && !bank_.isPicture(card)) continue;
+            int also = -1, fits = 0;
+            bool avoided = false;
+            for (std::size_t j = 0; j < cats.size(); ++j) {
+                if (j == i || !bank_.near(card, cats[j])) continue;
+                ++fits;
+                if (bank_.belongs(card, cats[j]))
+                    also = static_cast<int>(j);
+                else
+                    avoided = true;
+            }
+            if (fits == 1 && !avoided) options.push_back({card, static_cast<int>(i), also});
+        }
+    std::vector<Option> chosen;
+    std::uint32_t involved = 0;
+    while (static_cast<int>(chosen.size()) < count) {
+        std::vector<std::uint64_t> weights;
+        for (const Option& o : options) {
+            bool usable = true;
+            for (const Option& c : chosen)
+                // The same card twice, or two decoys that could swap places;
+                // the exact-cover proof below catches longer rings.
+                usable = usable && c.card != o.card && !(c.home == o.also && c.also == o.home);
+            // One group at least stays plain: the obvious way in.
+            const std::uint32_t groups = involved | (1u << o.home) | (1u << o.also);
+            usable = usable && std::popcount(groups) < static_cast<int>(cats.size());
+            weights.push_back(usable ? spreadWeight(progress.cardUses[o.card], 1 << 12) *
+                                           (bank_.isPicture(o.card) ? kPictureWeight : 1)
+                                     : 0);
+        }
+        const int k = random.weighted(weights);
+        if (k < 0) return false;
+        chosen.push_back(options[k]);
+        involved |= (1u << options[k].home) | (1u << options[k].also);
+    }
+    for (const Option& c : chosen) out[c.home].push_back(c.card);
     return true;
 }
 
@@ -341,6 +449,7 @@ std::vector<PuzzleLevel> PackGenerator::generate(const PackSpec& packDef,
         Random random(packDef.seed + static_cast<std::uint64_t>(round) * 0x9E3779B97F4A7C15ull);
         auto sets = usedSets;
         auto globalUses = globalUses_;
+        auto groupUses = groupUses_;
         Progress progress;
         progress.categoryUses.assign(bank_.categories().size(), 0);
         progress.cardUses.assign(bank_.cardCount(), 0);
@@ -363,6 +472,7 @@ std::vector<PuzzleLevel> PackGenerator::generate(const PackSpec& packDef,
             return levels;
         }
         globalUses_ = std::move(globalUses);
+        groupUses_ = std::move(groupUses);
     }
     throw std::runtime_error(packDef.name + ": the bank cannot fill the pack with fair levels");
 }

@@ -1,6 +1,7 @@
 #include "PackRules.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <set>
 
@@ -8,6 +9,12 @@ namespace {
 
 std::string categoryKey(const CategoryBank& bank, int category) {
     return category < 0 ? CategoryBank::kOtherKey : bank.categories()[category].key;
+}
+
+std::vector<CardGroup> cardGroups(const PuzzleLevel& level) {
+    std::vector<CardGroup> groups;
+    for (const auto& g : level.groups) groups.push_back({g.category, std::vector<int>(g.cards.begin(), g.cards.end())});
+    return groups;
 }
 
 }  // namespace
@@ -45,6 +52,10 @@ std::vector<std::string> fairnessFaults(const CategoryBank& bank, const std::vec
         }
     }
     if (others > 1) faults.push_back("more than one \"other\" group");
+    for (const auto& pair : bank.lookalikes())
+        if (names.count(pair[0]) && names.count(pair[1]))
+            faults.push_back("\"" + bank.cards()[pair[0]] + "\" and \"" + bank.cards()[pair[1]] +
+                             "\" read as one another");
     for (const auto& g : groups) {
         const std::string key = categoryKey(bank, g.category);
         for (int c : g.cards) {
@@ -130,9 +141,51 @@ int decoyCount(const CategoryBank& bank, const std::vector<CardGroup>& groups) {
 }
 
 std::vector<std::string> levelFaults(const CategoryBank& bank, const PuzzleLevel& level) {
-    std::vector<CardGroup> groups;
-    for (const auto& g : level.groups) groups.push_back({g.category, std::vector<int>(g.cards.begin(), g.cards.end())});
-    return fairnessFaults(bank, groups);
+    return fairnessFaults(bank, cardGroups(level));
+}
+
+int levelDecoys(const CategoryBank& bank, const PuzzleLevel& level) { return decoyCount(bank, cardGroups(level)); }
+
+double levelSubtlety(const CategoryBank& bank, const PuzzleLevel& level) {
+    double sum = 0;
+    for (const auto& g : level.groups) sum += g.category < 0 ? 2 : bank.categories()[g.category].level;
+    return sum / static_cast<double>(level.groups.size()) + 0.5 * levelDecoys(bank, level);
+}
+
+PackMeasures measurePack(const CategoryBank& bank, const std::vector<PuzzleLevel>& levels) {
+    PackMeasures m;
+    if (levels.empty()) return m;
+    std::set<int> categories;
+    int decoys = 0, withDecoy = 0;
+    for (const auto& l : levels) {
+        const int d = levelDecoys(bank, l);
+        decoys += d;
+        withDecoy += d > 0 ? 1 : 0;
+        for (const auto& g : l.groups)
+            if (g.category >= 0) categories.insert(g.category);
+    }
+    const double n = static_cast<double>(levels.size());
+    m.decoysPerLevel = decoys / n;
+    m.levelsWithDecoy = withDecoy / n;
+    m.categories = static_cast<int>(categories.size());
+    const std::size_t ten = std::min<std::size_t>(10, levels.size());
+    const std::array<std::size_t, 3> starts = {0, (levels.size() - ten) / 2, levels.size() - ten};
+    for (std::size_t k = 0; k < 3; ++k) {
+        double sum = 0;
+        for (std::size_t i = starts[k]; i < starts[k] + ten; ++i) sum += levelSubtlety(bank, levels[i]);
+        m.subtlety[k] = sum / static_cast<double>(ten);
+    }
+    return m;
+}
+
+int mostRepeatedGroup(const CategoryBank& bank, const std::vector<std::vector<PuzzleLevel>>& packs) {
+    std::map<std::pair<std::string, std::set<int>>, int> seen;
+    int most = 0;
+    for (const auto& pack : packs)
+        for (const auto& l : pack)
+            for (const auto& g : l.groups)
+                most = std::max(most, ++seen[{headerKey(bank, g), std::set<int>(g.cards.begin(), g.cards.end())}]);
+    return most;
 }
 
 double pictureShare(const CategoryBank& bank, const std::vector<PuzzleLevel>& levels) {
@@ -146,6 +199,68 @@ double pictureShare(const CategoryBank& bank, const std::vector<PuzzleLevel>& le
     return all ? static_cast<double>(pictures) / all : 0.0;
 }
 
+std::vector<std::string> curveFaults(const CategoryBank& bank, const PackSpec& packDef,
+                                     const std::vector<PuzzleLevel>& levels) {
+    std::vector<std::string> faults;
+    if (levels.empty()) return faults;
+    const PackMeasures m = measurePack(bank, levels);
+    char figure[64];
+    auto fault = [&](const char* format, double value, const std::string& what) {
+        std::snprintf(figure, sizeof figure, format, value);
+        faults.push_back(figure + what);
+    };
+    if (packDef.difficulty == 1 && m.decoysPerLevel > 0)
+        fault("%.2f", m.decoysPerLevel, " decoys a level, an easy pack holds none");
+    if (packDef.difficulty == 2 && packDef.style != PackStyle::Winter &&
+        (m.decoysPerLevel < 1 || m.levelsWithDecoy <= 0.5))
+        fault("%.2f", m.decoysPerLevel, " decoys a level, a medium pack needs one at least in most levels");
+    if (packDef.difficulty >= 3 && m.decoysPerLevel < 2)
+        fault("%.2f", m.decoysPerLevel, " decoys a level, a hard pack needs two on average");
+    if (m.categories < packDef.minCategories)
+        fault("%.0f", m.categories, " categories, fewer than " + std::to_string(packDef.minCategories));
+    if (!(m.subtlety[0] <= m.subtlety[1] && m.subtlety[1] <= m.subtlety[2] && m.subtlety[0] < m.subtlety[2])) {
+        std::snprintf(figure, sizeof figure, "%.2f / %.2f / %.2f", m.subtlety[0], m.subtlety[1], m.subtlety[2]);
+        faults.push_back(std::string("the subtlety of the first, middle and last ten levels does not rise: ") + figure);
+    }
+    if (packDef.style == PackStyle::Easy) {
+        std::set<int> seen;
+        for (std::size_t i = 0; i < levels.size() && i < static_cast<std::size_t>(kFreshEasyLevels); ++i)
+            for (const auto& g : levels[i].groups)
+                if (g.category >= 0 && !seen.insert(g.category).second)
+                    faults.push_back("level " + std::to_string(i + 1) + " repeats \"" + headerKey(bank, g) + "\"");
+    }
+    if (packDef.difficulty >= 2)
+        for (std::size_t i = 0; i < levels.size(); ++i)
+            if (std::string f = wayInFault(bank, levels[i]); !f.empty())
+                faults.push_back("level " + std::to_string(i + 1) + " " + f);
+    return faults;
+}
+
+std::string wayInFault(const CategoryBank& bank, const PuzzleLevel& level) {
+    {
+        {
+            const auto groups = cardGroups(level);
+            bool obvious = false, tricky = false;
+            for (std::size_t g = 0; g < groups.size(); ++g) {
+                bool decoy = false;
+                for (std::size_t h = 0; h < groups.size(); ++h) {
+                    if (h == g || groups[g].category < 0 || groups[h].category < 0) continue;
+                    for (int c : groups[g].cards)
+                        decoy = decoy || (bank.belongs(c, groups[h].category) && bank.belongs(c, groups[g].category));
+                    for (int c : groups[h].cards)
+                        decoy = decoy || (bank.belongs(c, groups[g].category) && bank.belongs(c, groups[h].category));
+                }
+                const int level = groups[g].category < 0 ? 3 : bank.categories()[groups[g].category].level;
+                obvious = obvious || (!decoy && level <= 2);
+                tricky = tricky || decoy || level == 3;
+            }
+            if (!obvious) return "has no plain group outside its decoys";
+            if (!tricky) return "has no subtle group and no decoy";
+        }
+    }
+    return {};
+}
+
 std::vector<std::string> packFaults(const CategoryBank& bank, const PackSpec& packDef,
                                     const std::vector<PuzzleLevel>& levels) {
     std::vector<std::string> faults;
@@ -157,6 +272,7 @@ std::vector<std::string> packFaults(const CategoryBank& bank, const PackSpec& pa
             faults.push_back(packDef.name + " level " + std::to_string(i + 1) + ": " + f);
     if (pictureShare(bank, levels) < kMinPictureShare)
         faults.push_back(packDef.name + ": fewer than 70% picture cards");
+    for (const auto& f : curveFaults(bank, packDef, levels)) faults.push_back(packDef.name + ": " + f);
     for (std::size_t i = 0; i < levels.size(); ++i)
         for (std::size_t j = 0; j < i; ++j) {
             std::set<int> a, shared;
@@ -173,6 +289,9 @@ std::vector<std::string> packFaults(const CategoryBank& bank, const PackSpec& pa
 
 std::vector<std::string> gameFaults(const CategoryBank& bank, const std::vector<std::vector<PuzzleLevel>>& packs) {
     std::vector<std::string> faults;
+    if (const int most = mostRepeatedGroup(bank, packs); most > kMostGroupRepeats)
+        faults.push_back("a group of four cards recurs " + std::to_string(most) + " times, more than " +
+                         std::to_string(kMostGroupRepeats));
     const auto& packDefs = gamePacks();
     std::map<std::vector<std::string>, std::string> seenSets;
     std::map<std::set<std::pair<std::string, std::set<int>>>, std::string> seenGroups;

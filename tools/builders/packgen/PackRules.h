@@ -17,6 +17,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -56,12 +57,41 @@ LevelSplits levelSplits(const CategoryBank& bank, const std::vector<CardGroup>& 
 // Cards the bank lists as members of their own category and of another
 // category of the level: the decoys a player must reason past.
 int decoyCount(const CategoryBank& bank, const std::vector<CardGroup>& groups);
+// The curve of a pack: its decoys by difficulty (none on easy packs, one at
+// least in most medium levels and on average, two on average on hard packs),
+// its least number of categories, a subtlety that rises from the first ten
+// levels to the middle and the last ten, the first easy levels without a
+// category twice, and on medium and hard packs a plain group beside a subtle
+// one in every level.
+std::vector<std::string> curveFaults(const CategoryBank& bank, const PackSpec& packDef,
+                                     const std::vector<PuzzleLevel>& levels);
+// Past the easy pack a level holds a way in and a puzzle: one group that is
+// plain (bank level 1 or 2) and takes part in no decoy, and one that is subtle
+// (level 3, or the odd ones out) or takes part in one. Empty when it does.
+std::string wayInFault(const CategoryBank& bank, const PuzzleLevel& level);
 std::vector<std::string> packFaults(const CategoryBank& bank, const PackSpec& packDef,
                                     const std::vector<PuzzleLevel>& levels);
 // Faults across all packs, in the order of gamePacks().
 std::vector<std::string> gameFaults(const CategoryBank& bank, const std::vector<std::vector<PuzzleLevel>>& packs);
 
 double pictureShare(const CategoryBank& bank, const std::vector<PuzzleLevel>& levels);
+
+// How hard a level reads: the mean bank level of its categories (the odd ones
+// out count as 2) plus half a point for each decoy.
+double levelSubtlety(const CategoryBank& bank, const PuzzleLevel& level);
+int levelDecoys(const CategoryBank& bank, const PuzzleLevel& level);
+
+// The figures of a pack that its rules speak about.
+struct PackMeasures {
+    double decoysPerLevel = 0;
+    double levelsWithDecoy = 0;  // share of the levels
+    int categories = 0;
+    // Mean subtlety of the first, middle and last ten levels.
+    std::array<double, 3> subtlety{};
+};
+PackMeasures measurePack(const CategoryBank& bank, const std::vector<PuzzleLevel>& levels);
+// The most times one four-card group (its header and its cards) recurs in the game.
+int mostRepeatedGroup(const CategoryBank& bank, const std::vector<std::vector<PuzzleLevel>>& packs);
 // The category keys of a level, sorted, "other" included: equal for two levels
 // that would feel like the same puzzle.
 std::vector<std::string> categorySet(const CategoryBank& bank, const PuzzleLevel& level);

@@ -132,9 +132,14 @@ int main(int argc, char** argv) {
             int others = 0;
             for (const auto& l : packs[p])
                 for (const auto& g : l.groups) others += g.category < 0 ? 1 : 0;
-            std::printf("%-7s %3zu levels, %4.1f%% picture cards, %d odd-ones-out columns\n", packDef.name.c_str(),
-                        packs[p].size(), 100.0 * pictureShare(bank, packs[p]), others);
+            const PackMeasures m = measurePack(bank, packs[p]);
+            std::printf(
+                "%-7s %3zu levels, %4.1f%% picture cards, %2d odd-ones-out columns, %3d categories, %.2f decoys a "
+                "level, %3.0f%% of the levels with one, subtlety %.2f / %.2f / %.2f (first, middle, last ten)\n",
+                packDef.name.c_str(), packs[p].size(), 100.0 * pictureShare(bank, packs[p]), others, m.categories,
+                m.decoysPerLevel, 100.0 * m.levelsWithDecoy, m.subtlety[0], m.subtlety[1], m.subtlety[2]);
         }
+        std::printf("the most repeated group recurs %d times\n", mostRepeatedGroup(bank, packs));
         if (stale) {
             std::fputs("packgen: run `cmake --build build --target packs` and commit assets/Levels\n", stderr);
             return 1;

@@ -54,10 +54,16 @@ void CardDragSwap::showClosest(const Ref<UICard>& card) {
 Ref<UICard> CardDragSwap::nearest(const CardDragState& drag, const BoardCards& board, const Ref<UICard>& card) {
     if (!card) return nullptr;
     engine::Vec2 from = card->gameObject().worldPosition().xy();
+    const float reach = kDropReach * card->gameObject().worldRect().w;
     Ref<UICard> nearest;
     float nearestDistance = std::numeric_limits<float>::max();
     for (const Ref<UICard>& candidate : board.cardsMoveable) {
         if (!candidate || candidate == drag.lastSelected) continue;
+        // A card let go over its own place, or off the board, stays where it was.
+        engine::Rect r = candidate->gameObject().worldRect();
+        float outX = std::max({r.x - from.x, 0.f, from.x - (r.x + r.w)});
+        float outY = std::max({r.y - from.y, 0.f, from.y - (r.y + r.h)});
+        if (outX * outX + outY * outY > reach * reach) continue;
         float d = (candidate->gameObject().worldPosition().xy() - from).sqrMagnitude();
         // Strictly nearer only: on a tie the earlier card in board order stays.
         if (!nearest || d < nearestDistance) {

@@ -10,6 +10,9 @@
 // - A locked card is never dragged (the drag is cancelled on its first
 //   frame) and never a drop target; on a tie the earlier card in board order
 //   is the target.
+// - Only a card within kDropReach of a card's width of the floating card's
+//   centre is a target: let go over its own place or away from the cards, the
+//   card goes back and nothing swaps.
 // - Widget i of the board's list shows position i of the level after every
 //   swap; a card that is not on the board has no place to swap.
 #pragma once
@@ -47,6 +50,9 @@ struct CardDragState {
 // The drag's moves, over a drag state and the board's widgets lent to it.
 class CardDragSwap {
 public:
+    // How far from a card, in card widths, a card let go still lands on it.
+    static constexpr float kDropReach = 0.5f;
+
     CardDragSwap(CardDragState& drag, BoardCards& board) : drag_(drag), board_(board) {}
 
     // Once a frame: follows the floating card, or swaps once it is let go.

@@ -108,10 +108,12 @@ void PlayControl::LoadLevel(bool reload, bool LoadCurrentLevel) {
     }
     Level& level = *currentLevel;
     loadedLevel = true;
+    swappedOnBoard = false;
     ++boardLoads_;
 
     level.randomizeState();
-    SetText(levelText, std::to_string(level.id));
+    // One centred title: the word and the number together.
+    SetText(levelText, levelTitle(level.id));
     for (std::size_t i = 0; i < level.CurrentState.size(); ++i) {
         engine::SpritePtr sprite = getSpriteByString(level.CurrentState[i]);
         if (!sprite) Log::warning("sprite not found:" + getCleanName(level.CurrentState[i]));
@@ -126,11 +128,23 @@ void PlayControl::LoadLevel(bool reload, bool LoadCurrentLevel) {
 
 void PlayControl::ReloadLevel() { LoadLevel(true); }
 
+std::string PlayControl::levelTitle(int id) {
+    std::string number = std::to_string(id);
+    LanguageManager* language = LanguageManager::instance.get();
+    if (!language) return number;
+    try {
+        return language->Get("level") + " " + number;
+    } catch (const std::runtime_error&) {
+        return number;  // the board deals on a table without the word
+    }
+}
+
 void PlayControl::ResetUI() {
     auto hidePanels = [this] {
         if (hintsMenu) hintsMenu->setActive(false);
         if (hintsBuyMore) hintsBuyMore->setActive(false);
         if (victoryMenu) victoryMenu->setActive(false);
+        if (restartQuestion) restartQuestion->setActive(false);
     };
     hidePanels();
     SetText(hintsRemaining, std::to_string(hints::Counter()));
@@ -260,7 +274,9 @@ std::string PlayControl::cardText(const std::string& ImageName, bool hasPicture)
 }
 
 void PlayControl::HandleDrag() {
-    if (dragging().HandleDrag(currentLevel)) UpdateViewModel(false);
+    if (!dragging().HandleDrag(currentLevel)) return;
+    swappedOnBoard = true;
+    UpdateViewModel(false);
 }
 
 void PlayControl::showClosest(const Ref<UICard>& card) { dragging().showClosest(card); }
@@ -269,6 +285,7 @@ Ref<UICard> PlayControl::getNearest(const Ref<UICard>& card) const { return Card
 
 bool PlayControl::CardSwap(const Ref<UICard>& card1, const Ref<UICard>& card2) {
     if (!dragging().CardSwap(card1, card2, currentLevel)) return false;
+    swappedOnBoard = true;
     UpdateViewModel(false);
     return true;
 }
@@ -307,6 +324,19 @@ void PlayControl::ReplaceCardReference(const Ref<UICard>& oldCard, const Ref<UIC
 
 void PlayControl::ReplaceCardReferenceInAll(const Ref<UICard>& oldCard, const Ref<UICard>& newCard) {
     dragging().ReplaceCardReferenceInAll(oldCard, newCard);
+}
+
+void PlayControl::UI_AskReload() {
+    if (swappedOnBoard && restartQuestion && currentLevel && !currentLevel->SolvedAll) {
+        restartQuestion->setActive(true);
+        return;
+    }
+    UI_ReloadLevel();
+}
+
+void PlayControl::UI_ConfirmReload() {
+    if (restartQuestion) restartQuestion->setActive(false);
+    UI_ReloadLevel();
 }
 
 void PlayControl::UI_ReloadLevel() {
@@ -428,8 +458,9 @@ void PlayControl::AddHints(int amount, bool logCounter) {
 void PlayControl::fields(engine::FieldVisitor& v) {
     v("headerList", headerList)("cardsList", cardsList)("ColumnComplete", ColumnComplete)("hintsMenu", hintsMenu)(
         "hintsBuyMore", hintsBuyMore)("victoryMenu", victoryMenu)("btnSideNextLevel", btnSideNextLevel)(
-        "hintsRemaining", hintsRemaining)("levelText", levelText)("cardsMoveable", cardsMoveable)(
-        "cardsLocked", cardsLocked)("cloneParent", cloneParent)("lastClosest", lastClosest)("lastDragged", lastDragged)(
+        "hintsRemaining", hintsRemaining)("levelText", levelText)("restartQuestion", restartQuestion)(
+        "swappedOnBoard", swappedOnBoard)("cardsMoveable", cardsMoveable)("cardsLocked", cardsLocked)(
+        "cloneParent", cloneParent)("lastClosest", lastClosest)("lastDragged", lastDragged)(
         "lastSelected", lastSelected)("colorUICardSwitch", colorUICardSwitch)("colorUICardNormal", colorUICardNormal)(
         "colorUICardDragged", colorUICardDragged)("colorVarnox", colorVarnox)("hasVictory", hasVictory)(
         "loadedLevel", loadedLevel)("_cardsMode", _cardsMode)("cardsMode", cardsMode)("cd", cd)(

@@ -14,7 +14,9 @@
 //   for the floating card).
 // - A locked card is never dragged (the drag is cancelled on its first frame)
 //   and never chosen as a drop target; on release the dragged card swaps with
-//   the movable card nearest to it, the earlier one in board order on a tie.
+//   the movable card nearest to it, the earlier one in board order on a tie,
+//   if it is let go within half a card of it; else nothing swaps.
+// - Restart asks first once the player has swapped on this board.
 // - A win unlocks the next level of the pack (never past its level count),
 //   writes the progress file and opens the victory panel 2.5 seconds later.
 // - The reload control deals at most once per 0.8 seconds.
@@ -67,6 +69,10 @@ public:
     engine::Ref<engine::Text> levelText;
     // A dragged card floats under this object, above the grid.
     engine::Ref<engine::GameObject> cloneParent;
+    // "Restart this level?", shown by UI_AskReload once the player has swapped.
+    engine::Ref<engine::GameObject> restartQuestion;
+    // The player has swapped on the board dealt last.
+    bool swappedOnBoard = false;
     // Header colour of a column whose header key is "other".
     engine::Color colorVarnox{1, 111 / 255.f, 0, 1};
     // From the solving swap until every column banner has played through.
@@ -112,6 +118,8 @@ public:
     void LoadAllLevels();
     engine::SpritePtr getSpriteByString(const std::string& ImageName) const;
     static std::string getCleanName(const std::string& ImageName);
+    // "Level 12" in the current language; the number alone without the word.
+    static std::string levelTitle(int id);
     // What a card shows as its word, by cardWord() over the current table.
     static std::string cardText(const std::string& ImageName, bool hasPicture);
 
@@ -131,6 +139,10 @@ public:
     engine::GameObject* dragLayer() override;
     bool dragInProgress() const override;
     void cardPickedUp(UICard& floating, UICard& placeHolder) override;
+    // The restart button: deals again at once on an untouched board, else asks first.
+    void UI_AskReload();
+    // The question's yes: closes it and deals again.
+    void UI_ConfirmReload();
     bool reloadCoolingDown() const { return cd; }
 
     // Victory and progression.

@@ -16,7 +16,6 @@
 #include "shell/GameView.h"
 #include "shell/ViewsControl.h"
 #include "shell/UIPlayButtonBack.h"
-#include "social/ShareButton.h"
 #include "social/UIHintsShare.h"
 #include "widgets/CardPrefab.h"
 #include "widgets/UICard.h"
@@ -108,10 +107,9 @@ void buildTopBar(GameObject& board, SceneContext& ctx) {
     backTo.viewsControl = ctx.views;
     bind(back, backTo, &UIPlayButtonBack::onClick);
 
-    GameObject& caption = node(&bar, "LevelCaption", {0.5f, 0.5f}, {1, 0.5f}, {-8, 0}, {360, 120});
-    translated(caption, "level", Theme::heading, Theme::paper(), TextAnchor::MiddleRight, true);
-    GameObject& number = node(&bar, "LevelNumber", {0.5f, 0.5f}, {0, 0.5f}, {8, 0}, {240, 120});
-    play.levelText = &label(number, "", Theme::heading, Theme::primary(), TextAnchor::MiddleLeft, true);
+    // "Level 12" in one label, so that it stands centred whatever the word's length.
+    GameObject& title = node(&bar, "LevelTitle", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {640, 120});
+    play.levelText = &label(title, "", Theme::heading, Theme::paper(), TextAnchor::MiddleCenter, true);
 
     Button& help = iconButton(&bar, "Help", "question mark", ButtonStyle::Secondary, {1, 0.5f}, {-110, 0}, 120);
     help.gameObject().setName("HelpButton");
@@ -134,7 +132,7 @@ void buildBottomBar(GameObject& board, SceneContext& ctx) {
     bind(refill, play, &PlayControl::UI_HintsBuyMore);
 
     Button& reload = iconButton(&bar, "Reload", "repeat arrows", ButtonStyle::Secondary, {0.5f, 1}, {110, -110}, 130);
-    bind(reload, play, &PlayControl::UI_ReloadLevel);
+    bind(reload, play, &PlayControl::UI_AskReload);
     GameObject& reloadCaption = node(&bar, "ReloadCaption", {0.5f, 1}, {0.5f, 1}, {110, -210}, {260, 56});
     translated(reloadCaption, "reload", Theme::small, Theme::muted());
 
@@ -198,13 +196,36 @@ void buildHintPanels(GameObject& board, SceneContext& ctx) {
     translated(sText, "share_text", Theme::small - 4, Theme::muted());
     Button& shareButton =
         button(&share, "ShareButton", "share", ButtonStyle::Secondary, {0.5f, 0}, {0, 50}, {300, 80}, Theme::small);
-    ShareButton& opener = shareButton.gameObject().addComponent<ShareButton>();
-    bind(shareButton, opener, &ShareButton::OnClick);
-    share.addComponent<UIHintsShare>().progress = ctx.game->playerData;
+    UIHintsShare& row = share.addComponent<UIHintsShare>();
+    row.progress = ctx.game->playerData;
+    row.notice = ctx.notice;
+    bind(shareButton, row, &UIHintsShare::shareOnFacebook);
+    // A share earns the row's hints, shown and saved like a refill.
+    row.onShared.addListener(play, std::function<void(PlayControl&, int)>(
+                                       [](PlayControl& p, int amount) { p.UI_HintsBuyMoreHints(amount); }));
     Button& closeRefill = closeButton(refillPanel, refillRoot);
     holdKeyboard(refillRoot, closeRefill, &closeRefill);
     refillRoot.setActive(false);
     play.hintsBuyMore = &buyMore;
+}
+
+// Restarting throws the player's swaps away: it asks first.
+void buildRestartQuestion(GameObject& board, PlayControl& play) {
+    Image* backdrop = nullptr;
+    GameObject& panel = boardPanel(board, "RestartQuestion", {880, 600}, backdrop);
+    GameObject& root = *panel.parent();
+    GameObject& title = node(&panel, "Title", {0.5f, 1}, {0.5f, 1}, {0, -50}, {800, 110});
+    translated(title, "restart_title", Theme::heading, Theme::paper(), TextAnchor::MiddleCenter, true);
+    GameObject& text = node(&panel, "Text", {0.5f, 1}, {0.5f, 1}, {0, -170}, {780, 170});
+    translated(text, "restart_text", Theme::body, Theme::muted());
+    Button& yes = button(&panel, "Yes", "yes", ButtonStyle::Danger, {0.5f, 0}, {-200, 110}, {340, 130});
+    bind(yes, play, &PlayControl::UI_ConfirmReload);
+    Button& no = closeButton(panel, root, "no");
+    no.gameObject().rect().anchoredPosition = {200, 110};
+    no.gameObject().rect().sizeDelta = {340, 130};
+    holdKeyboard(root, no, &no);
+    root.setActive(false);
+    play.restartQuestion = &root;
 }
 
 void buildVictoryPanel(GameObject& board, PlayControl& play) {
@@ -295,6 +316,7 @@ void buildBoardScreen(SceneContext& ctx) {
     buildBottomBar(root, ctx);
     buildHintPanels(root, ctx);
     buildVictoryPanel(root, play);
+    buildRestartQuestion(root, play);
     buildHelpPanel(root);
     // The help button opens the help panel.
     GameObject& helpButton = *root.findChild("HelpButton");

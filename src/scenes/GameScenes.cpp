@@ -105,6 +105,7 @@ void buildFullGame(const SceneOptions& options) {
     ctx.options = options;
     buildServices(ctx);
     // Screens in drawing order; overlays come last so they draw on top.
+    buildNotice(ctx);
     buildRatePrompt(ctx);
     buildMainMenu(ctx);
     buildPackScreen(ctx);
@@ -118,6 +119,7 @@ void buildFullGame(const SceneOptions& options) {
     // it draws over every screen, and the loading screen over everything.
     ctx.review->gameObject().setAsLastSibling();
     ctx.loadingScreen->setAsLastSibling();
+    ctx.notice->gameObject().setAsLastSibling();
 
     // The switcher finds each screen at the position of its view.
     collectViews(*ctx.views);

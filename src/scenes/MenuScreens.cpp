@@ -103,9 +103,11 @@ void buildMainMenu(SceneContext& ctx) {
     rate.onClick.addListener(*ctx.review, &UIReview::ShowRateWindow);
     Button& share = captionedIcon(row, "Share", "mobile phone", "share", 120);
     ShareButton& shareButton = share.gameObject().addComponent<ShareButton>();
+    shareButton.notice = ctx.notice;
     share.onClick.addListener(shareButton, &ShareButton::OnClick);
     Button& more = captionedIcon(row, "MoreApps", "puzzle piece", "more_apps", 360);
     MoreApps& moreApps = more.gameObject().addComponent<MoreApps>();
+    moreApps.notice = ctx.notice;
     more.onClick.addListener(moreApps, &MoreApps::OnClick);
 
     Button& quit = button(&root, "Quit", "quit", ButtonStyle::Flat, {0.5f, 0}, {0, 200}, {420, 110});

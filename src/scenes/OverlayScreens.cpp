@@ -8,6 +8,7 @@
 #include "scenes/SceneContext.h"
 #include "scenes/Theme.h"
 #include "shell/GameView.h"
+#include "social/UINotice.h"
 #include "social/UIReview.h"
 
 namespace scenes {
@@ -27,6 +28,19 @@ void buildPauseScreen(SceneContext& ctx) {
     root.setActive(false);
 }
 
+void buildNotice(SceneContext& ctx) {
+    GameObject& root = GameObject::create("Notice");
+    root.addComponent<Canvas>();
+    UINotice& notice = root.addComponent<UINotice>();
+    GameObject& box = node(&root, "Box", {0.5f, 0}, {0.5f, 0}, {0, 520}, {860, 150});
+    paint(box, Theme::ink(), 75).raycastTarget = false;
+    GameObject& line = fill(&box, "Text", 24);
+    notice.text = &label(line, "", Theme::body, Theme::paper(), TextAnchor::MiddleCenter, true);
+    notice.box = &box;
+    box.setActive(false);
+    ctx.notice = &notice;
+}
+
 void buildRatePrompt(SceneContext& ctx) {
     GameObject& root = GameObject::create("RatePrompt");
     root.addComponent<Canvas>();
@@ -38,6 +52,7 @@ void buildRatePrompt(SceneContext& ctx) {
     GameObject& text = node(&panel, "Text", {0.5f, 1}, {0.5f, 1}, {0, -230}, {780, 220});
     translated(text, "rate_text", Theme::body, Theme::muted());
     UIReview& review = root.addComponent<UIReview>();
+    review.notice = ctx.notice;
     Button& yes = button(&panel, "Yes", "rate", ButtonStyle::Primary, {0.5f, 0}, {200, 110}, {340, 130});
     yes.onClick.addListener(review, &UIReview::Yes);
     Button& later = button(&panel, "Later", "later", ButtonStyle::Secondary, {0.5f, 0}, {-200, 110}, {340, 130});

@@ -11,6 +11,7 @@ class ViewsControl;
 class PlayControl;
 class TranstatedText;
 class UIReview;
+class UINotice;
 class UILevelPackManager;
 enum class GameView;
 
@@ -23,6 +24,7 @@ struct SceneContext {
     PlayControl* play = nullptr;
     UILevelPackManager* packs = nullptr;
     UIReview* review = nullptr;
+    UINotice* notice = nullptr;
     engine::GameObject* loadingScreen = nullptr;
     // The labels the language screen refreshes at once.
     TranstatedText* playLabel = nullptr;
@@ -42,6 +44,7 @@ void buildBoardScreen(SceneContext& ctx);
 void buildQuitQuestion(SceneContext& ctx);
 void buildPauseScreen(SceneContext& ctx);
 void buildLanguageScreen(SceneContext& ctx);
+void buildNotice(SceneContext& ctx);
 void buildRatePrompt(SceneContext& ctx);
 void buildLoadingScreen(SceneContext& ctx);
 

@@ -12,6 +12,9 @@ std::string GameLinks::AmazonStoreDeveloper = "amzn://apps/android?showAll=1&p=g
 std::string GameLinks::AppleAppStore = "https://apps.apple.com/app/kindred-puzzle/id0000000000";
 std::string GameLinks::AppleAppStoreDeveloper = "https://apps.apple.com/developer/kindred-games/id0000000000";
 std::string GameLinks::AppId = "games.kindred.puzzle";
+std::string GameLinks::GamePage = "https://kindred.games/";
+std::string GameLinks::RatePage = "https://kindred.games/rate";
+std::string GameLinks::MoreGamesPage = "https://kindred.games/more";
 
 void GameLinks::Apply(const std::string& text) {
     std::istringstream in(text);
@@ -36,6 +39,12 @@ void GameLinks::Apply(const std::string& text) {
             AppleAppStoreDeveloper = value;
         else if (name == "AppId")
             AppId = value;
+        else if (name == "GamePage")
+            GamePage = value;
+        else if (name == "RatePage")
+            RatePage = value;
+        else if (name == "MoreGamesPage")
+            MoreGamesPage = value;
     }
 }
 

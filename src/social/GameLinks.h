@@ -13,6 +13,11 @@ struct GameLinks {
     static std::string AppleAppStore;
     static std::string AppleAppStoreDeveloper;
     static std::string AppId;
+    // The web pages a desktop opens: the game's page (the share text carries
+    // it), its rating page and the developer's other games.
+    static std::string GamePage;
+    static std::string RatePage;
+    static std::string MoreGamesPage;
 
     // Replaces the defaults with the values of the links file; unknown names are ignored.
     static void Load();

@@ -1,11 +1,14 @@
-// Opens the developer's page in the store.
+// Opens the page of the developer's other games in the system's browser.
 #pragma once
 
-#include "platform/core/Component.h"
-#include "platform/system/Links.h"
+#include "platform/core/GameObject.h"
 #include "social/GameLinks.h"
+#include "social/ShareButton.h"
+#include "social/UINotice.h"
 
 class MoreApps : public engine::ComponentOf<MoreApps> {
 public:
-    void OnClick() { engine::Links::open(GameLinks::GoooglePlayStoreDeveloper); }
+    engine::Ref<UINotice> notice;
+    void OnClick() { social::OpenPage(GameLinks::MoreGamesPage, notice.get()); }
+    void fields(engine::FieldVisitor& v) override { v("notice", notice); }
 };

@@ -2,10 +2,22 @@
 
 #include "data/PlayerData.h"
 #include "platform/system/LocalDate.h"
+#include "social/ShareButton.h"
 
 void UIHintsShare::awake() {
     rc = &gameObject();
     localPos = gameObject().localPosition();
+}
+
+void UIHintsShare::shareOnFacebook() {
+    if (!social::ShareGame(notice.get())) return;
+    if (progress) {
+        progress->SetPlayerDataString("LastShareDate",
+                                      engine::LocalDate::format(engine::LocalDate::today(), "dd/MM/yyyy"));
+        progress->WritePlayerData();
+    }
+    onShared.invoke(kShareHints);
+    HideCheck();
 }
 
 void UIHintsShare::HideCheck() {

@@ -1,5 +1,7 @@
 #include "social/UIReview.h"
 
+#include "social/ShareButton.h"
+
 #include "platform/store/Storage.h"
 #include "platform/system/Links.h"
 #include "social/GameLinks.h"
@@ -11,8 +13,9 @@ void UIReview::awake() {
 void UIReview::ShowRateWindow() { gameObject().setActive(true); }
 
 void UIReview::Yes() {
+    // Only a page that opened counts as rated; otherwise the prompt stays for Later.
+    if (!social::OpenPage(GameLinks::RatePage, notice.get())) return;
     engine::Prefs().setInt("rated", 1);
-    engine::Links::open("market://details?id=" + appId);
     gameObject().setActive(false);
 }
 

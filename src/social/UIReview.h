@@ -1,5 +1,6 @@
-// The rate prompt: sends the player to the game's page in the store and
-// remembers that this happened ("rated" = 1). It opens by itself once per run,
+// The rate prompt: opens the game's rating page in the system's browser and
+// remembers that this happened ("rated" = 1) once the browser was started;
+// a page that cannot be opened is told by the notice and the prompt stays. It opens by itself once per run,
 // after the RateToShow-th level won in that run, unless the player has rated
 // already or declined it in this run.
 #pragma once
@@ -7,10 +8,12 @@
 #include <string>
 
 #include "platform/core/GameObject.h"
+#include "social/UINotice.h"
 
 class UIReview : public engine::ComponentOf<UIReview> {
 public:
     std::string appId;  // defaults to the GameLinks setting at creation
+    engine::Ref<UINotice> notice;
     int RateToShow = 10;
     int PlayedLevels = 0;
 
@@ -23,8 +26,8 @@ public:
     void OnLevelWon();
 
     void fields(engine::FieldVisitor& v) override {
-        v("appId", appId)("RateToShow", RateToShow)("PlayedLevels", PlayedLevels)("declined", declined_)("shownThisRun",
-                                                                                                         shownThisRun_);
+        v("appId", appId)("notice", notice)("RateToShow", RateToShow)("PlayedLevels", PlayedLevels)(
+            "declined", declined_)("shownThisRun", shownThisRun_);
     }
 
 private:

@@ -117,20 +117,25 @@ TEST(DragAndSwap, ADragOnALockedCardIsCancelledAndNothingMoves) {
     EXPECT_EQ(w.engine.findObjectsOfType<UICard>(true).size(), 18u);
 }
 
-TEST(DragAndSwap, TheDropTargetIsTheNearestMovableCard) {
+// A card let go within half a card of a movable card swaps with the nearest
+// such card; let go anywhere else, it goes back and nothing swaps.
+TEST(DragAndSwap, TheDropTargetIsTheNearestMovableCardWithinHalfACard) {
     struct Case {
         const char* what;
         int from;
         Vec2 releaseAt;
-        int expectedTarget;
+        int expectedTarget;  // -1: nothing swaps
     };
     Vec2 between6and7 = (BoardWorld::slot(6) + BoardWorld::slot(7)) * 0.5f;
     Vec2 overLocked5 = BoardWorld::slot(5) + Vec2{0, 10};
+    const float card = BoardWorld::slot(4).x - BoardWorld::slot(0).x;  // a card and a gap
     const Case cases[] = {
-        {"far away from every card", 3, {1060, 1900}, 12},
         {"a tie goes to the earlier board position", 15, between6and7, 6},
-        {"over a locked card, the nearest movable one", 15, overLocked5, 6},
-        {"the dragged card's own place is no candidate", 6, BoardWorld::slot(6), 7},
+        {"just outside a card, within half a card", 15, BoardWorld::slot(7) + Vec2{0, -0.8f * card}, 7},
+        {"far away from every card", 3, {1060, 1900}, -1},
+        {"well below the board", 15, BoardWorld::slot(7) + Vec2{0, -1.3f * card}, -1},
+        {"over a locked card", 15, overLocked5, -1},
+        {"over its own place", 6, BoardWorld::slot(6), -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -138,9 +143,10 @@ TEST(DragAndSwap, TheDropTargetIsTheNearestMovableCard) {
         w.load();
         w.arrange(kEasyBoard);
         Names expected = w.play->currentLevel->CurrentState;
-        std::swap(expected[c.from], expected[c.expectedTarget]);
+        if (c.expectedTarget >= 0) std::swap(expected[c.from], expected[c.expectedTarget]);
         w.drag(c.from, c.releaseAt);
         EXPECT_EQ(w.play->currentLevel->CurrentState, expected);
+        EXPECT_EQ(w.play->swappedOnBoard, c.expectedTarget >= 0) << "a drop that goes back is no move";
         expectWidgetsInStep(w);
     }
 }

@@ -96,10 +96,10 @@ TEST(Victory, TheWinIsSavedAndThePanelOpensAfterTheBannersHadTheirTime) {
     EXPECT_EQ(log.count("true"), 1) << "and saved then";
     EXPECT_TRUE(files::fileExists(PlayerData::FilePath()));
 
-    w.wait(1.2f);
+    w.wait(2.0f);
     EXPECT_FALSE(w.play->hasVictory) << "every banner has played through";
     EXPECT_TRUE(w.sideNext->gameObject().activeSelf());
-    w.wait(1.1f);
+    w.wait(0.3f);
     EXPECT_FALSE(w.victory->gameObject().activeSelf());
     w.wait(0.3f);
     EXPECT_TRUE(w.victory->gameObject().activeSelf());

@@ -1,15 +1,19 @@
-// The rate prompt remembers an accepted rating, opens the store link, and opens
-// by itself once after the tenth level won in a run, never after a "No".
+// The rate prompt remembers a rating once the rating page opened, and opens
+// by itself once after the tenth level won in a run, never after a "No";
+// share copies the game's
+// address, more games opens its page.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "platform/core/Engine.h"
 #include "platform/store/Storage.h"
+#include "platform/system/Clipboard.h"
 #include "platform/system/Links.h"
 #include "social/GameLinks.h"
 #include "social/MoreApps.h"
 #include "social/ShareButton.h"
+#include "social/UINotice.h"
 #include "social/UIReview.h"
 
 using namespace engine;
@@ -44,7 +48,7 @@ protected:
 
 }  // namespace
 
-TEST_F(RatePromptTest, YesStoresRatedOpensTheStoreAndCloses) {
+TEST_F(RatePromptTest, YesOpensTheRatingPageAndStoresRatedOnlyWhenTheBrowserStarted) {
     for (int i = 0; i < 2; ++i) {
         prompt->ShowRateWindow();
         EXPECT_TRUE(prompt->gameObject().activeSelf());
@@ -53,7 +57,22 @@ TEST_F(RatePromptTest, YesStoresRatedOpensTheStoreAndCloses) {
     }
     EXPECT_EQ(Prefs().getInt("rated"), 1);
     ASSERT_EQ(opened.size(), 2u);
-    EXPECT_EQ(opened[0], "market://details?id=" + GameLinks::AppId);
+    EXPECT_EQ(opened[0], GameLinks::RatePage);
+    EXPECT_EQ(GameLinks::RatePage.rfind("https://", 0), 0u) << "a desktop's browser opens it";
+
+    // No browser: nothing stored, the prompt stays for Later, the player is told.
+    Prefs().setInt("rated", 0);
+    Links::setOpener([](const std::string&) { return false; });
+    GameObject& noticeObject = GameObject::create("notice");
+    UINotice& notice = noticeObject.addComponent<UINotice>();
+    notice.box = &GameObject::create("box", &noticeObject);
+    notice.box->setActive(false);
+    prompt->notice = &notice;
+    prompt->ShowRateWindow();
+    prompt->Yes();
+    EXPECT_EQ(Prefs().getInt("rated"), 0);
+    EXPECT_TRUE(prompt->gameObject().activeSelf());
+    EXPECT_TRUE(notice.showing());
 }
 
 TEST_F(RatePromptTest, NoLeavesRatedAsItWas) {
@@ -101,13 +120,21 @@ TEST_F(RatePromptTest, NeverOpensByItselfForAPlayerWhoRated) {
     EXPECT_FALSE(prompt->gameObject().activeSelf());
 }
 
-TEST_F(RatePromptTest, StoreLinksComeFromTheSettings) {
+TEST_F(RatePromptTest, LinksComeFromTheSettingsAndShareCopiesTheGamesAddress) {
     GameLinks::Apply(
-        "# "
-        "comment\nGooglePlayStore=https://store.example/game\r\nGoooglePlayStoreDeveloper=https://store.example/"
-        "dev\nUnknown=x\n");
+        "# comment\nMoreGamesPage=https://example.org/more\r\nGamePage=https://example.org/game\nUnknown=x\n");
+    std::vector<std::string> copied;
+    Clipboard::setWriter([&](const std::string& text) {
+        copied.push_back(text);
+        return true;
+    });
     GameObject& o = GameObject::create("buttons");
     o.addComponent<ShareButton>().OnClick();
     o.addComponent<MoreApps>().OnClick();
-    EXPECT_EQ(opened, (std::vector<std::string>{"https://store.example/game", "https://store.example/dev"}));
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/more"}));
+    ASSERT_EQ(copied.size(), 1u);
+    EXPECT_NE(copied[0].find("https://example.org/game"), std::string::npos) << copied[0];
+
+    Clipboard::setWriter(nullptr);
+    EXPECT_FALSE(social::ShareGame(nullptr)) << "no clipboard, no copy claimed";
 }

@@ -24,18 +24,20 @@ TEST(Banners, AShownBannerKeepsItsWordAndAnimationWhenShownAgain) {
     EXPECT_EQ(banner.completedText->text, "NICELY DONE!");
     EXPECT_TRUE(banner.graphics->activeSelf());
     EXPECT_FALSE(banner.animEnded);
-    w.wait(0.5f);
+    w.wait(0.9f);
     float playedFor = bannerTime(banner);
     EXPECT_GT(playedFor, 0.3f);
 
     banner.SetEnabled(true);
     EXPECT_EQ(banner.completedText->text, "NICELY DONE!");
     EXPECT_GE(bannerTime(banner), playedFor) << "not restarted";
-    w.wait(0.3f);
+    w.wait(0.5f);
     EXPECT_FALSE(banner.animEnded);
-    w.wait(0.4f);
+    EXPECT_NEAR(banner.completedText->color.a, 1, 0.01) << "the word stands a while";
+    w.wait(0.6f);
     EXPECT_TRUE(banner.animEnded) << "played once through";
     EXPECT_TRUE(banner.graphics->activeSelf()) << "it stays until hidden";
+    EXPECT_EQ(banner.completedText->color.a, 0) << "but faded, so the column's cards show again";
     Random::clearScript();
 }
 
@@ -48,7 +50,7 @@ TEST(Banners, HidingRewindsAndFreezesAndTheNextShowStartsOver) {
     EXPECT_EQ(banner.CompleteAnimator->speed, 0);
 
     banner.SetEnabled(true);
-    w.wait(1.5f);
+    w.wait(2.0f);
     ASSERT_TRUE(banner.animEnded);
     banner.SetEnabled(false);
     EXPECT_EQ(bannerTime(banner), 0);

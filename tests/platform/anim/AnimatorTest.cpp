@@ -153,9 +153,10 @@ TEST(AnimationClipTest, TheShippedClipsLoadAndPlayAsMeant) {
     ASSERT_TRUE(banner);
     ASSERT_TRUE(help);
 
-    // The praise banner pops in past its size, settles at 1 and plays once in about a second.
+    // The praise banner pops in past its size, settles at 1, and fades out
+    // after about a second and a half so that the column's cards show again.
     EXPECT_FALSE(banner->loop);
-    EXPECT_NEAR(banner->length, 1, 0.25);
+    EXPECT_NEAR(banner->length, 1.8f, 0.25);
     float peak = 0;
     Vec3 end;
     for (const AnimationTrack& t : banner->tracks)
@@ -165,6 +166,11 @@ TEST(AnimationClipTest, TheShippedClipsLoadAndPlayAsMeant) {
         }
     EXPECT_GT(peak, 1.05f);
     EXPECT_EQ(end, (Vec3{1, 1, 1}));
+    for (const AnimationTrack& t : banner->tracks)
+        if (t.property == AnimationTrack::Property::Alpha) {
+            EXPECT_EQ(t.evaluate(1.0f).x, 1) << "the word stands a while";
+            EXPECT_EQ(t.evaluate(banner->length).x, 0) << "then it is gone";
+        }
 
     // The help animation slides its card and hand and starts over.
     EXPECT_TRUE(help->loop);

@@ -9,6 +9,7 @@
 #include "platform/backend/sdl/SdlAudioDevice.h"
 #include "platform/backend/sdl/SdlRenderer.h"
 #include "platform/backend/sdl/SdlWindow.h"
+#include "platform/system/Clipboard.h"
 
 namespace engine::sdl {
 
@@ -27,6 +28,7 @@ std::unique_ptr<SdlBackend> SdlBackend::open(const BackendOptions& options, std:
     backend->renderer_ = SdlRenderer::forWindow(backend->window_->handle(), driver, error);
     if (!backend->renderer_) return nullptr;
     if (options.audio) backend->audio_ = std::make_unique<SdlAudioDevice>();
+    Clipboard::setWriter([](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
     return backend;
 }
 
@@ -38,6 +40,7 @@ std::unique_ptr<SdlBackend> SdlBackend::offscreen(int width, int height, std::st
 }
 
 SdlBackend::~SdlBackend() {
+    if (window_) Clipboard::setWriter(nullptr);
     audio_.reset();
     renderer_.reset();
     window_.reset();

@@ -20,6 +20,13 @@
 // - Reading never throws: a read that does not fit the node answers 0, false,
 //   the empty text or an absent node.
 // A node must not be stored below itself.
+//
+// The tree has its own reader (JsonParser.cpp) because it keeps each value as
+// the text it was written with and reads files from outside (pack files, the
+// atlas sprite index) straight into the tree in one pass under a depth limit;
+// nlohmann-json writes the tree (toJsonText) and reads the packaged files the
+// engine turns into its own structures: atlas sheets (Media.cpp), animation
+// clips (AnimationClip.cpp) and push messages (PushService.cpp).
 #pragma once
 
 #include <cstdint>

@@ -103,7 +103,7 @@ TEST_F(MusicPlayerTest, LoadsTheGamesClipsFromThePackagedAudioFolder) {
 
 TEST_F(MusicPlayerTest, TheBuiltAudioFolderHoldsEveryClip) {
     const std::string assets = std::string(KINDRED_BUILD_DIR) + "/assets";
-    if (!std::filesystem::exists(assets + "/Audio/menu.wav")) GTEST_SKIP() << "assets not built";
+    if (!std::filesystem::exists(assets + "/Audio/menu.ogg")) GTEST_SKIP() << "assets not built";
     const std::string previousRoot = engine::Media::assetsRoot();
     engine::Media::setAssetsRoot(assets);
     EXPECT_EQ(GameSounds::LoadEffects(), GameSounds::kEffectCount);

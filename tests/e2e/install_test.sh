@@ -43,7 +43,7 @@ while read -r file; do
   [ -f "$prefix/share/kindred/$file" ] || continue
   cmp -s "$staged/$file" "$prefix/share/kindred/$file" || fail "share/kindred/$file differs from the staged file"
 done <"$scratch/staged.txt"
-for needed in Languages/values/values.txt Atlases/ImgBasePack.json Atlases/ImgBasePack.png Audio/menu.wav \
+for needed in Languages/values/values.txt Atlases/ImgBasePack.json Atlases/ImgBasePack.png Audio/menu.ogg \
               Fonts/NotoSans-Regular.ttf Settings/links.txt Animations/ColumnComplete.json; do
   [ -f "$prefix/share/kindred/$needed" ] || fail "share/kindred/$needed is missing"
 done

@@ -116,3 +116,31 @@ TEST(SdlAudioDevice, WithNoSoundDeviceTheGameGoesOnSilently) {
     device.setVolume(voice, 0.5f);
     std::filesystem::remove(path);
 }
+
+// The music ships as Ogg Vorbis and streams: one track at a time, a new one
+// replacing the last, and a voice of the old track stays ended.
+TEST(SdlAudioDevice, StreamsTheBuiltMusicOneTrackAtATime) {
+    const std::string audio = std::string(KINDRED_BUILD_DIR) + "/assets/Audio/";
+    if (!std::filesystem::exists(audio + "menu.ogg")) GTEST_SKIP() << "assets not built";
+    AudioDriver driver("dummy");
+    SdlAudioDevice device;
+    ASSERT_TRUE(device.isOpen());
+    AudioClipPtr menu = device.loadClip(audio + "menu.ogg");
+    AudioClipPtr board = device.loadClip(audio + "board.ogg");
+    ASSERT_TRUE(menu && board);
+    EXPECT_EQ(menu->name(), "menu");
+    EXPECT_GT(menu->length(), 10.0f) << "the length is read from the stream";
+
+    int first = device.play(*menu, 0.5f, true);
+    ASSERT_GE(first, 0);
+    EXPECT_TRUE(device.isPlaying(first));
+    int second = device.play(*board, 0.5f, true);
+    EXPECT_TRUE(device.isPlaying(second));
+    EXPECT_FALSE(device.isPlaying(first)) << "the board track replaced the menu track";
+    device.stop(first);
+    EXPECT_TRUE(device.isPlaying(second)) << "stopping the old voice leaves the new track alone";
+    device.setVolume(second, 0.2f);
+    device.stop(second);
+    EXPECT_FALSE(device.isPlaying(second));
+    EXPECT_EQ(device.loadClip(audio + "missing.ogg"), nullptr);
+}

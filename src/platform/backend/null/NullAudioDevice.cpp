@@ -1,9 +1,11 @@
 #include "platform/backend/null/NullAudioDevice.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 namespace engine {
 
@@ -33,6 +35,32 @@ float wavLength(std::ifstream& in) {
     return 0;
 }
 
+// Seconds of an Ogg Vorbis file: the last page's sample position over the
+// rate in the identification header; 0 when unknown.
+float oggLength(std::ifstream& in) {
+    auto little = [](const std::string& bytes, std::size_t at, int count) {
+        unsigned long long v = 0;
+        for (int i = count - 1; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
+        return v;
+    };
+    std::string head(512, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    std::size_t id = head.find("\x01vorbis");
+    if (head.rfind("OggS", 0) != 0 || id == std::string::npos || id + 16 > head.size()) return 0;
+    unsigned long long rate = little(head, id + 12, 4);
+    in.clear();
+    in.seekg(0, std::ios::end);
+    std::streamoff size = in.tellg();
+    std::streamoff from = std::max<std::streamoff>(0, size - 65536);
+    in.seekg(from);
+    std::string tail(static_cast<std::size_t>(size - from), '\0');
+    if (!in.read(tail.data(), static_cast<std::streamsize>(tail.size()))) return 0;
+    std::size_t page = tail.rfind("OggS");
+    if (page == std::string::npos || page + 14 > tail.size() || rate == 0) return 0;
+    return static_cast<float>(static_cast<double>(little(tail, page + 6, 8)) / static_cast<double>(rate));
+}
+
 }  // namespace
 
 AudioClipPtr NullAudioDevice::makeClip(const std::string& name, float seconds) {
@@ -43,6 +71,11 @@ AudioClipPtr NullAudioDevice::loadClip(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return nullptr;
     float length = wavLength(in);
+    if (length <= 0) {
+        in.clear();
+        in.seekg(0);
+        length = oggLength(in);
+    }
     return makeClip(std::filesystem::path(path).stem().string(), length > 0 ? length : 1.0f);
 }
 

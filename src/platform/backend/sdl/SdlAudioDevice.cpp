@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 
@@ -29,6 +30,28 @@ public:
 private:
     Mix_Chunk* chunk_;
 };
+
+// A clip streamed from its file: the mixer decodes a little at a time.
+class StreamedClip : public AudioClip {
+public:
+    StreamedClip(std::string name, float length, Mix_Music* music)
+        : AudioClip(std::move(name), length), music_(music) {}
+    ~StreamedClip() override {
+        if (music_) Mix_FreeMusic(music_);
+    }
+    StreamedClip(const StreamedClip&) = delete;
+    StreamedClip& operator=(const StreamedClip&) = delete;
+    Mix_Music* music() const { return music_; }
+
+private:
+    Mix_Music* music_;
+};
+
+bool isOgg(const std::string& path) {
+    std::string ext = std::filesystem::path(path).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    return ext == ".ogg";
+}
 
 int mixVolume(float volume) { return static_cast<int>(std::lround(clamp01(volume) * MIX_MAX_VOLUME)); }
 
@@ -90,6 +113,7 @@ SdlAudioDevice::~SdlAudioDevice() {
     // Clips still held by the game free their samples later; the mixer must
     // stop reading them first.
     Mix_HaltChannel(-1);
+    Mix_HaltMusic();
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -103,6 +127,15 @@ std::string SdlAudioDevice::driverName() const {
 AudioClipPtr SdlAudioDevice::loadClip(const std::string& path) {
     std::string name = std::filesystem::path(path).stem().string();
     if (!open_) return std::make_shared<AudioClip>(name, 0.0f);
+    if (isOgg(path)) {
+        Mix_Music* music = Mix_LoadMUS(path.c_str());
+        if (!music) {
+            Log::warning("audio: cannot load '" + path + "': " + Mix_GetError());
+            return nullptr;
+        }
+        double length = Mix_MusicDuration(music);
+        return std::make_shared<StreamedClip>(name, length > 0 ? static_cast<float>(length) : 0.0f, music);
+    }
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     if (!chunk) {
         Log::warning("audio: cannot load '" + path + "': " + Mix_GetError());
@@ -114,6 +147,13 @@ AudioClipPtr SdlAudioDevice::loadClip(const std::string& path) {
 }
 
 int SdlAudioDevice::play(const AudioClip& clip, float volume, bool loop) {
+    if (auto* streamed = dynamic_cast<const StreamedClip*>(&clip)) {
+        if (!open_ || !streamed->music() || Mix_PlayMusic(streamed->music(), loop ? -1 : 1) != 0) return -1;
+        Mix_VolumeMusic(mixVolume(volume));
+        musicVoice_ = nextVoice_++;
+        if (nextVoice_ < 0) nextVoice_ = 0;
+        return musicVoice_;
+    }
     auto* mixer = dynamic_cast<const MixerClip*>(&clip);
     if (!open_ || !mixer || !mixer->chunk()) return -1;
     int channel = Mix_PlayChannel(-1, mixer->chunk(), loop ? -1 : 0);
@@ -132,6 +172,11 @@ int SdlAudioDevice::channelOf(int voice) const {
 }
 
 void SdlAudioDevice::stop(int voice) {
+    if (isMusic(voice)) {
+        Mix_HaltMusic();
+        musicVoice_ = -1;
+        return;
+    }
     int channel = channelOf(voice);
     if (channel < 0) return;
     Mix_HaltChannel(channel);
@@ -139,11 +184,16 @@ void SdlAudioDevice::stop(int voice) {
 }
 
 bool SdlAudioDevice::isPlaying(int voice) const {
+    if (isMusic(voice)) return Mix_PlayingMusic() != 0;
     int channel = channelOf(voice);
     return channel >= 0 && Mix_Playing(channel) != 0;
 }
 
 void SdlAudioDevice::setVolume(int voice, float volume) {
+    if (isMusic(voice)) {
+        Mix_VolumeMusic(mixVolume(volume));
+        return;
+    }
     int channel = channelOf(voice);
     if (channel >= 0) Mix_Volume(channel, mixVolume(volume));
 }

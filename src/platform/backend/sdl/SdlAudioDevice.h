@@ -1,5 +1,6 @@
-// The audio device over SDL2_mixer: clips decoded into memory from WAV or
-// OGG files, each play on a mixer channel.
+// The audio device over SDL2_mixer: WAV clips decoded into memory, each play
+// on a mixer channel; OGG clips (the music) streamed from their file, one at a
+// time (a second one replaces the first).
 //
 // With no sound device (the mixer cannot open) the game goes on silently:
 // one warning line, isOpen() false, clips load as empty names and nothing
@@ -39,11 +40,13 @@ public:
 
 private:
     int channelOf(int voice) const;
+    bool isMusic(int voice) const { return voice >= 0 && voice == musicVoice_; }
 
     bool open_ = false;
     int frequency_ = 0, channels_ = 0, bytesPerSample_ = 2;
     std::vector<int> channelVoice_;  // the voice each channel plays, -1 none
     int nextVoice_ = 0;
+    int musicVoice_ = -1;  // the voice of the streamed clip playing, -1 none
 };
 
 }  // namespace engine::sdl

@@ -10,6 +10,7 @@
 
 #include "app/Gallery.h"
 #include "app/StartupReport.h"
+#include "devtools/AutoPlayer.h"
 #include "localization/LanguageManager.h"
 #include "platform/backend/null/NullAudioDevice.h"
 #include "platform/backend/null/NullRenderer.h"
@@ -262,6 +263,14 @@ int App::finish() {
         }
     }
     if (!options_.screenshot.empty() && !writeScreenshot()) status = 1;
+    // A headless bot run that won nothing is a failed run (a script waits on it), unless it was told to stop.
+    if (options_.headless && options_.autoplay > 0 && !engine::StopSignals::received()) {
+        AutoPlayer* bot = engine_->findObjectOfType<AutoPlayer>();
+        if (!bot || bot->won == 0) {
+            std::fprintf(stderr, "kindred: the bot won 0 of the %d levels it was to play\n", options_.autoplay);
+            status = 1;
+        }
+    }
     services_->storage->prefs().flush();
     return status;
 }

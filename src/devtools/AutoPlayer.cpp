@@ -1,5 +1,8 @@
 #include "devtools/AutoPlayer.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "levels/LevelsLoader.h"
 #include "menus/UILevelButton.h"
 #include "menus/UILevelButtonManager.h"
@@ -27,10 +30,14 @@ constexpr int kDragSteps = 8;
 
 std::optional<AutoPlayer::Move> AutoPlayer::NextMove(const Level& level) {
     const int rows = level.rows;
+    // Only the columns the board state and the solution both hold.
+    const int cells = static_cast<int>(level.CurrentState.size());
+    if (rows <= 0) return std::nullopt;
+    const int columns = std::min({level.columns, cells / rows, static_cast<int>(level.solutionColumns.size())});
     auto locked = [&](int p) {
         return std::find(level.LockedList.begin(), level.LockedList.end(), p) != level.LockedList.end();
     };
-    for (int c = 0; c < level.columns; ++c) {
+    for (int c = 0; c < columns; ++c) {
         if (c < static_cast<int>(level.CurrentSolved.size()) && level.CurrentSolved[c]) continue;
         std::vector<std::string> needed = level.solutionColumns.at(c).list;
         std::vector<bool> fits(rows, false);
@@ -44,7 +51,7 @@ std::optional<AutoPlayer::Move> AutoPlayer::NextMove(const Level& level) {
         for (int r = 0; r < rows; ++r) {
             int to = c * rows + r;
             if (fits[r] || locked(to)) continue;
-            for (int from = 0; from < static_cast<int>(level.CurrentState.size()); ++from) {
+            for (int from = 0; from < cells; ++from) {
                 if (from / rows == c || locked(from)) continue;
                 if (std::find(needed.begin(), needed.end(), level.CurrentState[from]) != needed.end())
                     return Move{from, to};
@@ -138,10 +145,13 @@ void AutoPlayer::chooseTarget() {
     if (!replaying_) {
         for (int p = 0; p < static_cast<int>(packs.size()); ++p) {
             const LevelPack& pack = packs[p];
-            if (pack.no_levelsUnlocked < pack.no_levels &&
-                pack.no_levelsUnlocked - 1 < static_cast<int>(pack.levels.size())) {
+            // A count from a hand-edited file may be anything, down to -2^31;
+            // a pack with no level open has nothing to play.
+            std::int64_t last = std::int64_t{pack.no_levelsUnlocked} - 1;
+            if (last >= 0 && pack.no_levelsUnlocked < pack.no_levels &&
+                last < static_cast<std::int64_t>(pack.levels.size())) {
                 targetPack_ = p;
-                targetLevel_ = std::max(0, pack.no_levelsUnlocked - 1);
+                targetLevel_ = static_cast<int>(last);
                 return;
             }
         }
@@ -226,7 +236,15 @@ void AutoPlayer::playBoard() {
     }
     victorySeen_ = false;
     if (!play.loadedLevel || !play.currentLevel || play.hasVictory || play.currentLevel->SolvedAll) return;
-    std::optional<Move> move = NextMove(*play.currentLevel);
+    const Level& level = *play.currentLevel;
+    if (level.CurrentState.size() > play.cardsList.size()) {
+        // The board shows only part of this level: it can never be won here.
+        Log::error("autoplay: level " + std::to_string(level.id) + " has " + std::to_string(level.CurrentState.size()) +
+                   " cards, more than the board's " + std::to_string(play.cardsList.size()) + "; the bot stops");
+        Engine::current().requestQuit();
+        return;
+    }
+    std::optional<Move> move = NextMove(level);
     if (!move) return;
     UICard* from = play.cardsList.at(move->from).get();
     UICard* to = play.cardsList.at(move->to).get();

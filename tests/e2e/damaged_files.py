@@ -457,6 +457,30 @@ def run_progress_case(build, case):
         shutil.rmtree(root, ignore_errors=True)
 
 
+# Runs that cannot do what they were asked: their arguments, and a fragment of
+# the line that must say so; each must exit 1.
+FAILED_RUNS = [
+    ("a screenshot to a full disk", ["--frames", "20", "--screenshot", "/dev/full"], "cannot write /dev/full"),
+    ("a bot run that wins nothing", ["--autoplay", "2", "--frames", "20"], "the bot won 0 of the 2 levels"),
+]
+
+
+def failed_run(build, case):
+    name, args, saying = case
+    root = tempfile.mkdtemp(prefix="kindred-failed-")
+    try:
+        run = subprocess.run([os.path.join(build, "kindred"), "--headless", "--data-dir", root, *args],
+                             capture_output=True, text=True, errors="replace", timeout=60)
+        problems = []
+        if run.returncode != 1:
+            problems.append("exit %d, not 1" % run.returncode)
+        if not any(saying in l for l in run.stderr.splitlines()):
+            problems.append("no line says %r: %s" % (saying, run.stderr.splitlines()[-2:]))
+        return problems
+    finally:
+        shutil.rmtree(root, ignore_errors=True)
+
+
 def second_copy(build, _case):
     """Two copies on one data folder: the second is refused with a line naming
     the folder and leaves the progress alone; a copy killed outright leaves no
@@ -502,6 +526,7 @@ def main():
         sys.exit(77)
     jobs = [(case, run_case, case[5]) for case in CASES] + [(case, run_progress_case, None) for case in PROGRESS_CASES]
     jobs.append((("two copies on one data folder",), second_copy, None))
+    jobs += [(case, failed_run, None) for case in FAILED_RUNS]
     # Each run is one process on its own; a few at a time keep the table quick.
     with concurrent.futures.ThreadPoolExecutor(max_workers=3) as pool:
         results = list(pool.map(lambda job: job[1](build, job[0]), jobs))

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 
 #include "data/PlayerData.h"
 #include "data/ProgressFormat.h"
@@ -102,6 +103,22 @@ TEST_F(FullGameTest, TheBotWinsALevelAndTheProgressIsSaved) {
     engine::JsonNode saved = readProgressFile(PlayerData::FilePath());
     EXPECT_EQ(saved["playerdata"]["levelpacks"][0]["no_levelsUnlocked"].asInt(), 3);
     EXPECT_EQ(cap.errorCount(), 0) << (cap.texts().empty() ? "" : cap.texts().back());
+}
+
+TEST_F(FullGameTest, TheBotPassesOverAPackWithTheLowestCountAFileCanHold) {
+    ASSERT_TRUE(runUntil([] { return GameControl::me && GameControl::me->levelsLoaded; }, 120));
+    LevelPack& first = GameControl::me->levelsLoader->LevelPacks.at(0);
+    first.no_levelsUnlocked = std::numeric_limits<int>::min();
+    GameObject& botObject = GameObject::create("Bot");
+    AutoPlayer& bot = botObject.addComponent<AutoPlayer>();
+    bot.levels = 1;
+    bot.pause = 0.05f;
+    bot.viewsControl = GameControl::me->viewsControl;
+    bot.playControl = GameControl::me->playControl;
+    ASSERT_TRUE(runUntil([&] { return bot.won >= 1 || engine.quitRequested(); }, 60 * 240));
+    EXPECT_EQ(bot.won, 1);
+    EXPECT_EQ(GameControl::me->viewsControl->packnum, 1) << "no level of the first pack is open";
+    EXPECT_EQ(first.no_levelsUnlocked, std::numeric_limits<int>::min());
 }
 
 TEST_F(FullGameTest, TheBoardPlaysTheBoardTrackAndLeavingItTheMenuTrack) {

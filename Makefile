@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all setup configure build play test test-asan bench install deb clean
+.PHONY: all setup configure build play test test-asan bench install deb clean web serve-web test-web
 
 all: build
 
@@ -28,6 +28,21 @@ test-asan:
 
 bench: setup build
 	bash scripts/bench $(BUILD)
+
+# The browser build in build-web/ (scripts/setup-web prepares the toolchain
+# and the libraries once, in build-web/deps or $$KINDRED_WEB_DEPS); the
+# content comes from the native build's staged assets.
+BUILD_WEB ?= build-web
+PORT ?= 8080
+web: setup build
+	JOBS=$(JOBS) bash scripts/setup-web
+	JOBS=$(JOBS) BUILD_WEB=$(BUILD_WEB) NATIVE_BUILD=$(BUILD) bash scripts/web/build
+
+serve-web:
+	python3 tests/web/serve.py $(BUILD_WEB) $(PORT)
+
+test-web: web
+	python3 tests/web/web_test.py $(BUILD_WEB)
 
 PREFIX ?= /usr/local
 install: build

@@ -27,6 +27,12 @@
 #include "platform/system/StopSignals.h"
 #include "scenes/GameScenes.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "platform/backend/web/WebPage.h"
+#endif
+
 namespace app {
 
 namespace {
@@ -213,9 +219,33 @@ void App::registerScenes() {
 
 int App::run() {
     if (!begin()) return 1;
+#ifdef __EMSCRIPTEN__
+    // The browser calls every frame from its own frame callback and the page
+    // lives on after main returns: a loop here would freeze the tab.
+    emscripten_set_main_loop_arg(&App::browserFrame, this, 0, false);
+    return 0;
+#else
     loop();
     return finish();
+#endif
 }
+
+#ifdef __EMSCRIPTEN__
+void App::browserFrame(void* self) {
+    App& app = *static_cast<App*>(self);
+    bool going = app.frame();
+    // Whatever was saved this frame reaches the browser's storage, so that a
+    // closed tab loses nothing.
+    if (engine::files::atomicWrites() != app.writesSaved_) {
+        app.writesSaved_ = engine::files::atomicWrites();
+        engine::web::saveStorage();
+    }
+    if (going) return;
+    emscripten_cancel_main_loop();
+    app.finish();
+    engine::web::saveStorage();
+}
+#endif
 
 bool App::begin() {
     start_ = now();

@@ -64,7 +64,9 @@ public:
     // A scene besides the game's (benchmarks); `first` makes it the one loaded at start.
     void addScene(const std::string& name, std::function<void()> builder, bool first = false);
 
-    // Runs the game: begin(), loop(), finish(); answers the exit status.
+    // Runs the game: begin(), loop(), finish(); answers the exit status. In a
+    // browser it answers after begin() and the page's frame callback drives
+    // frame(), then finish().
     int run();
 
     // Opens everything and loads the first scene; false when the game cannot run.
@@ -95,6 +97,11 @@ private:
     bool openBackEnd();
     void registerScenes();
     void wait();
+#ifdef __EMSCRIPTEN__
+    // The browser's driver: one frame() from the page's frame callback.
+    static void browserFrame(void* self);
+    long long writesSaved_ = 0;
+#endif
     bool writeScreenshot();
     long long framesPresented() const;
 

@@ -25,6 +25,12 @@ int main(int argc, char** argv) {
         std::printf("kindred %s\n", KINDRED_VERSION);
         return 0;
     }
+#ifdef __EMSCRIPTEN__
+    // The page goes on after main returns, and the browser drives the app's frames.
+    static app::App* app = new app::App(options);
+    return app->run();
+#else
     app::App app(options);
     return app.run();
+#endif
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/core/NumberText.h"
 #include "platform/store/Files.h"
 
 using engine::JsonNode;
@@ -36,7 +37,7 @@ std::string formatNumber(Number value) {
 template <typename Number>
 Number parseNumberOrZero(const std::string& text) {
     Number value{};
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto [end, ec] = engine::fromChars(text.data(), text.data() + text.size(), value);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return Number{};
     return value;
 }

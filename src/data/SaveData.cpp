@@ -4,6 +4,7 @@
 #include <type_traits>
 #include <variant>
 
+#include "platform/core/NumberText.h"
 #include "platform/store/Storage.h"
 
 namespace Varnox::Utils {
@@ -19,7 +20,7 @@ T SaveData::ConvertValue(const engine::PreferenceStore::Value& value) {
                 return std::to_string(held);
             } else if constexpr (std::is_same_v<H, std::string>) {
                 T out{};
-                std::from_chars(held.data(), held.data() + held.size(), out);
+                engine::fromChars(held.data(), held.data() + held.size(), out);
                 return out;
             } else {
                 return static_cast<T>(held);

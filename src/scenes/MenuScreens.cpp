@@ -6,6 +6,7 @@
 #include "localization/Languages.h"
 #include "localization/TranstatedText.h"
 #include "menus/ContinueButton.h"
+#include "platform/system/Platform.h"
 #include "platform/ui/Canvas.h"
 #include "scenes/AtlasIcon.h"
 #include "scenes/CloseOverlay.h"
@@ -110,6 +111,7 @@ void buildMainMenu(SceneContext& ctx) {
     moreApps.notice = ctx.notice;
     more.onClick.addListener(moreApps, &MoreApps::OnClick);
 
+    if (!engine::platform::canQuit()) return;
     Button& quit = button(&root, "Quit", "quit", ButtonStyle::Flat, {0.5f, 0}, {0, 200}, {420, 110});
     onClickSwitch(quit, *ctx.views, GameView::AreYouSure);
 }

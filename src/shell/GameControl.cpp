@@ -13,6 +13,7 @@
 #include "platform/core/Input.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/FocusScope.h"
+#include "platform/system/Platform.h"
 #include "shell/ViewsControl.h"
 
 engine::Ref<GameControl> GameControl::me;
@@ -86,7 +87,8 @@ void GameControl::BackButtonCheck() {
     ViewsControl& views = *viewsControl;
     switch (views.currentView) {
         case GameView::MainMenu:
-            views.SwitchView(GameView::AreYouSure);
+            // Where the game cannot end itself there is nothing to ask.
+            if (engine::platform::canQuit()) views.SwitchView(GameView::AreYouSure);
             break;
         case GameView::PackSelect:
             views.SwitchView(GameView::MainMenu);

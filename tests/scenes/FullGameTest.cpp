@@ -24,6 +24,7 @@
 #include "platform/store/Storage.h"
 #include "play/PlayControl.h"
 #include "push/PushAnalyticsWrapper.h"
+#include "platform/system/Platform.h"
 #include "platform/system/PushService.h"
 #include "scenes/GameScenes.h"
 #include "shell/GameControl.h"
@@ -85,6 +86,28 @@ TEST_F(FullGameTest, StartsOnTheMainMenuWithEveryPackLoaded) {
     EXPECT_TRUE(game.viewsControl->ViewRoot(0).activeInHierarchy());
     for (int v = 1; v < 7; ++v) EXPECT_FALSE(game.viewsControl->ViewRoot(v).activeInHierarchy()) << v;
     EXPECT_EQ(cap.errorCount(), 0) << (cap.texts().empty() ? "" : cap.texts().back());
+}
+
+// A browser page cannot close itself: no Quit button, and the back key on
+// the main menu asks nothing.
+TEST_F(FullGameTest, WhereTheGameCannotQuitTheMenuOffersNoWayToQuit) {
+    for (bool canQuit : {true, false}) {
+        SCOPED_TRACE(canQuit);
+        platform::setCanQuit(canQuit);
+        engine.loadScene("Loading");
+        frames(1);
+        ASSERT_TRUE(runUntil(
+            [&] { return engine.sceneName() == "FullGameStd" && GameControl::me && GameControl::me->levelsLoaded; },
+            120));
+        frames(2);
+        ViewsControl& views = *GameControl::me->viewsControl;
+        EXPECT_EQ(views.ViewRoot(0).findChild("Quit") != nullptr, canQuit);
+        engine.input().push(KeyEvent{Key::Escape, true});
+        engine.input().push(KeyEvent{Key::Escape, false});
+        frames(2);
+        EXPECT_EQ(views.currentView, canQuit ? GameView::AreYouSure : GameView::MainMenu);
+    }
+    platform::setCanQuit(!platform::kBrowser);
 }
 
 TEST_F(FullGameTest, TheBotWinsALevelAndTheProgressIsSaved) {

@@ -12,6 +12,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/media/PngDecoder.h"
+#include "platform/system/Platform.h"
 
 namespace engine {
 
@@ -99,7 +100,7 @@ std::shared_ptr<AtlasLoadOperation> Media::loadAtlasAsync(const std::string& pat
     const bool decode = r && r->needsPixels();
     using Index = AtlasLoadOperation::Index;
     op->pending_ =
-        std::async(std::launch::async, [png, json, path, decode]() {
+        std::async(platform::kThreads ? std::launch::async : std::launch::deferred, [png, json, path, decode]() {
             auto index = std::make_shared<Index>();
             if (png.empty()) {
                 index->error = "'" + path + "' is not a packaged path";

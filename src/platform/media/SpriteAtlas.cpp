@@ -15,7 +15,8 @@ SpritePtr SpriteAtlas::find(const std::string& name) const {
 
 bool AtlasLoadOperation::isDone() const {
     if (taken_ || !pending_.valid()) return true;
-    return pending_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    // A deferred read (no threads) is done whenever asked: result() runs it.
+    return pending_.wait_for(std::chrono::seconds(0)) != std::future_status::timeout;
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +18,8 @@ namespace {
 
 // The kernel's own bound on links followed while resolving one path.
 constexpr int kMaxLinkHops = 40;
+
+std::atomic<long long> atomicWriteCount{0};
 
 void setError(std::string* error, const std::string& what) {
     if (error) *error = what;
@@ -278,6 +281,8 @@ void removeLeftoverTemporaries(const std::string& path) {
     }
 }
 
+long long atomicWrites() { return atomicWriteCount; }
+
 bool writeFileAtomic(const std::string& path, const std::function<bool(std::FILE*)>& fill, std::string* error) {
     WriteTarget target;
     std::string why;
@@ -329,6 +334,7 @@ bool writeFileAtomic(const std::string& path, const std::function<bool(std::FILE
         return false;
     }
     syncDirectory(parentOf(target.path));
+    ++atomicWriteCount;
     return true;
 }
 

@@ -90,6 +90,11 @@ bool writeTextAtomic(const std::string& path, std::string_view text, std::string
 bool writeFileAtomic(const std::string& path, const std::function<bool(std::FILE*)>& fill,
                      std::string* error = nullptr);
 
+// Atomic writes that replaced their file so far, from any thread: whoever
+// keeps the files somewhere else as well (the browser's storage) knows when
+// to copy them again.
+long long atomicWrites();
+
 // Temporary files of atomic writes are named `path` + kTempMarker + six
 // random characters, so a leftover from a killed process never collides with
 // a later write and is never mistaken for the file itself.

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/NumberText.h"
 #include "platform/store/JsonNode.h"
 #include "platform/store/JsonNodeData.h"
 
@@ -177,8 +178,7 @@ private:
     // for a double reads as 0 and is fine.
     static bool tooLarge(std::string_view text) {
         double value = 0;
-        if (std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc::result_out_of_range)
-            return false;
+        if (fromChars(text.data(), text.data() + text.size(), value).ec != std::errc::result_out_of_range) return false;
         // Out of range one way or the other: the power of ten of the first
         // significant digit tells which.
         std::int64_t power = 0;

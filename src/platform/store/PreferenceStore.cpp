@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/core/NumberText.h"
 #include "platform/core/Log.h"
 #include "platform/store/Files.h"
 
@@ -131,7 +132,7 @@ private:
 template <typename Number>
 std::string parseNumber(std::string_view text, Number& out, const char* kind) {
     if (text.empty()) return std::string("the ") + kind + " value is missing";
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    auto [end, ec] = fromChars(text.data(), text.data() + text.size(), out);
     if (ec == std::errc::result_out_of_range) return std::string(text) + " is out of range for " + kind;
     if (ec != std::errc() || end != text.data() + text.size()) return std::string(text) + " is not " + kind;
     return {};

@@ -1,7 +1,11 @@
 #include "platform/system/Links.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/backend/web/WebPage.h"
+#else
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -10,7 +14,9 @@
 
 #include "platform/core/Log.h"
 
+#ifndef __EMSCRIPTEN__
 extern char** environ;
+#endif
 
 namespace engine {
 
@@ -20,6 +26,14 @@ std::mutex mutex;
 Links::Opener custom;
 std::string program = "xdg-open";
 
+#ifdef __EMSCRIPTEN__
+// The page cannot start programs: the browser opens the link in a new tab.
+bool spawnOpener(const std::string&, const std::string& url) {
+    if (web::openInNewTab(url)) return true;
+    Log::warning("the browser did not open the link " + url);
+    return false;
+}
+#else
 bool spawnOpener(const std::string& prog, const std::string& url) {
     std::string arg0 = prog;
     std::string arg1 = url;
@@ -37,6 +51,7 @@ bool spawnOpener(const std::string& prog, const std::string& url) {
     }).detach();
     return true;
 }
+#endif
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/store/Files.h"
+#include "platform/system/Platform.h"
 
 namespace engine::push {
 
@@ -146,7 +147,15 @@ void PushService::configure(const PushSettings& settings) {
         std::lock_guard<std::mutex> lock(pollMutex_);
         held_.clear();
     }
-    if (!settings.inboxDir.empty()) startWatcher();
+    // The inbox is watched from a thread of its own: where there are none, there is no inbox.
+    if (!settings.inboxDir.empty() && platform::kThreads) startWatcher();
+}
+
+void PushService::startWorker(std::function<void()> work) {
+    if constexpr (platform::kThreads)
+        workers_.emplace_back(std::move(work));
+    else if (engine_)
+        engine_->post(std::move(work));
 }
 
 PushSettings PushService::settings() const {
@@ -157,7 +166,7 @@ PushSettings PushService::settings() const {
 void PushService::checkDependencies(std::function<void(int)> completion) {
     int status = settings().dependencyStatus;
     std::lock_guard<std::mutex> lock(mutex_);
-    workers_.emplace_back([completion = std::move(completion), status] { completion(status); });
+    startWorker([completion = std::move(completion), status] { completion(status); });
 }
 
 int PushService::addTokenHandler(TokenHandler handler) {
@@ -198,7 +207,7 @@ void PushService::setTokenRegistrationOnInitEnabled(bool enabled) {
     std::lock_guard<std::mutex> lock(mutex_);
     std::vector<TokenHandler> handlers;
     for (auto& [id, h] : tokenHandlers_) handlers.push_back(h);
-    workers_.emplace_back([handlers, t = token.str()] {
+    startWorker([handlers, t = token.str()] {
         for (auto& h : handlers) h("desktop", t);
     });
 }
@@ -206,7 +215,7 @@ void PushService::setTokenRegistrationOnInitEnabled(bool enabled) {
 std::shared_ptr<Task> PushService::request(Task::State outcome, const std::string& what) {
     auto task = std::make_shared<Task>();
     std::lock_guard<std::mutex> lock(mutex_);
-    workers_.emplace_back([task, outcome, what] {
+    startWorker([task, outcome, what] {
         switch (outcome) {
             case Task::State::Completed:
                 task->complete();

@@ -158,6 +158,9 @@ public:
 private:
     PushService() = default;
     void joinAll();
+    // Runs work away from the caller: on a worker thread, or where there are
+    // no threads, on the main loop between frames. The caller holds mutex_.
+    void startWorker(std::function<void()> work);
     void startWatcher();
     void stopWatcher();
     void deliver(const Message& message);

@@ -29,7 +29,16 @@ int findDriver(const char* name) {
 // some 75 ms sooner than OpenGL (no GL context to make) and, since only what
 // changed is drawn again, a board drag costs it 2-3 ms a frame at 1080 × 1920
 // against 4-6 ms for OpenGL, which must draw every frame whole.
-const char* SdlRenderer::defaultDriver() { return "software"; }
+// In a browser page the software renderer's picture ignores the device's
+// pixel ratio (a quarter of it shows at a ratio of 2), and WebGL is what a
+// phone draws fast with.
+const char* SdlRenderer::defaultDriver() {
+#ifdef __EMSCRIPTEN__
+    return "opengles2";
+#else
+    return "software";
+#endif
+}
 
 std::unique_ptr<SdlRenderer> SdlRenderer::forWindow(SDL_Window* window, const std::string& driver, std::string& error) {
     // The environment's SDL_RENDER_DRIVER wins over these hints.

@@ -29,7 +29,8 @@ namespace engine::sdl {
 
 class SdlRenderer : public Renderer {
 public:
-    // The driver that starts and draws this game faster: "software".
+    // The driver that starts and draws this game faster: "software" on the
+    // desktop, "opengles2" (WebGL) in a browser.
     static const char* defaultDriver();
 
     // A renderer for the window; null with SDL's reason in `error`.

@@ -1,0 +1,54 @@
+// The page's side of the browser back end, run before the game's main():
+// the data folder lives in IndexedDB, the language is the browser's, and the
+// canvas is SDL's window. The page (index.html) may set Module.onNotice to
+// show a line to the player and Module.setStatus for the loading bar.
+
+// "?dev" in the address adds the developer console and its log lines (the browser test reads them).
+Module['arguments'] = Module['arguments'] || ['--data-dir', '/kindred'];
+if (/[?&]dev(=|&|$)/.test(location.search)) Module['arguments'].push('--dev');
+Module['preRun'] = Module['preRun'] || [];
+
+var kindredStorage = { ok: true, told: false, busy: false, again: false };
+
+function kindredStorageLost(error) {
+  kindredStorage.ok = false;
+  if (kindredStorage.told) return;
+  kindredStorage.told = true;
+  console.warn('kindred: the browser keeps no storage for this page (' + error + '); progress lasts until it closes');
+  if (Module['onNotice']) Module['onNotice']('storage');
+}
+
+// Writes the data folder to IndexedDB; a call during a write runs once more after it.
+function kindredSaveStorage() {
+  if (!kindredStorage.ok) return;
+  if (kindredStorage.busy) { kindredStorage.again = true; return; }
+  kindredStorage.busy = true;
+  FS.syncfs(false, function (error) {
+    kindredStorage.busy = false;
+    if (error) kindredStorageLost(error);
+    if (kindredStorage.again) { kindredStorage.again = false; kindredSaveStorage(); }
+  });
+}
+Module['saveStorage'] = kindredSaveStorage;
+
+Module['preRun'].push(function () {
+  ENV['SDL_VIDEODRIVER'] = 'emscripten';
+  // The game reads the device language from LANG, as on the desktop.
+  ENV['LANG'] = String(navigator.language || 'en').replace('-', '_');
+  FS.mkdir('/kindred');
+  try {
+    FS.mount(IDBFS, {}, '/kindred');
+  } catch (error) {
+    kindredStorageLost(error);
+    return;
+  }
+  addRunDependency('kindred-storage');
+  FS.syncfs(true, function (error) {
+    if (error) kindredStorageLost(error);
+    removeRunDependency('kindred-storage');
+  });
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'hidden') kindredSaveStorage();
+  });
+  window.addEventListener('pagehide', kindredSaveStorage);
+});

@@ -1,6 +1,7 @@
 // kindred: the game's entry point. Parses the command line and hands over to
 // the app, which opens the window (or runs headless) and drives the engine.
 #include <cstdio>
+#include <exception>
 #include <string>
 
 #include "app/App.h"
@@ -27,8 +28,14 @@ int main(int argc, char** argv) {
     }
 #ifdef __EMSCRIPTEN__
     // The page goes on after main returns, and the browser drives the app's frames.
-    static app::App* app = new app::App(options);
-    return app->run();
+    // An exception out of main would show in the page's console as a bare number.
+    try {
+        static app::App* app = new app::App(options);
+        return app->run();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "kindred: %s\n", e.what());
+        return 1;
+    }
 #else
     app::App app(options);
     return app.run();

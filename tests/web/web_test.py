@@ -238,8 +238,10 @@ def main():
         menu = game.shot("01_main_menu.png")
 
         # The first touch wakes the sound (the browsers' autoplay rule), with no error.
-        settings = lambda: page.evaluate("""(function () { try { return FS.readFile('/kindred/preferences.txt',
-            {encoding: 'utf8'}); } catch (e) { return ''; } })()""")
+        # The sound settings' lines of the preference file, as the page's file system holds it.
+        settings = lambda: [line for line in page.evaluate("""(function () { try {
+            return FS.readFile('/kindred/preferences.txt', {encoding: 'utf8'}); } catch (e) { return ''; } })()"""
+                                                          ).splitlines() if "SOUND_ON" in line or "MUSIC_ON" in line]
         sound_on = settings()
         game.tap_canvas(*SOUND)
         time.sleep(0.4)

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <csignal>
 
+#include "platform/system/Platform.h"
+
 namespace engine {
 
 namespace {
@@ -29,6 +31,8 @@ void onSignal(int signal) {
 
 StopSignals::StopSignals() {
     receivedSignal = 0;
+    // A browser page gets no signals, and no thread could watch for them.
+    if constexpr (!platform::kThreads) return;
     if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
         pipeFds[0] = pipeFds[1] = -1;
         return;

@@ -113,17 +113,9 @@ GameObject& place(GameObject& parent, const std::string& name, Rect r) {
     return GameObject::createInRect(name, parent, r);
 }
 
-GameObject& stretch(GameObject& parent, const std::string& name, float inset = 0) {
-    GameObject& o = GameObject::create(name, &parent);
-    o.rect().anchorMin = {0, 0};
-    o.rect().anchorMax = {1, 1};
-    o.rect().sizeDelta = {-2 * inset, -2 * inset};
-    return o;
-}
-
 Text& label(GameObject& parent, const std::string& text, int size, TextAnchor align = TextAnchor::MiddleCenter,
             float inset = 8) {
-    Text& t = stretch(parent, "Label", inset).addComponent<Text>();
+    Text& t = GameObject::createStretched("Label", parent, inset).addComponent<Text>();
     t.text = text;
     t.fontSize = size;
     t.alignment = align;
@@ -204,7 +196,7 @@ void pictures(GameObject& root) {
     SpriteAtlasPtr atlas = Media::loadAtlas("Atlases/ImgBasePack");
     SpritePtr emoji = atlas && atlas->spriteCount() > 0 ? atlas->sprites().front() : nullptr;
     if (emoji) {
-        Image& picture = stretch(frame.gameObject(), "Emoji", 16).addComponent<Image>();
+        Image& picture = GameObject::createStretched("Emoji", frame.gameObject(), 16).addComponent<Image>();
         picture.sprite = emoji;
         picture.preserveAspect = true;
         picture.raycastTarget = false;

@@ -90,10 +90,7 @@ void DevConsole::build() {
     canvas_ = &canvas;
     finder_ = &root.addComponent<ObjectFinder>();
 
-    GameObject& panel = GameObject::create("Panel", &root);
-    panel.rect().anchorMin = {0, 0};
-    panel.rect().anchorMax = {1, 1};
-    panel.rect().sizeDelta = {0, 0};
+    GameObject& panel = GameObject::createStretched("Panel", root);
     // The backdrop swallows every press meant for the screens below.
     panel.addComponent<Image>().color = {0.02f, 0.03f, 0.07f, 0.94f};
     panel_ = &panel;

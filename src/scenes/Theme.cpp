@@ -21,11 +21,7 @@ GameObject& node(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 
 }
 
 GameObject& fill(GameObject* parent, const std::string& name, float margin) {
-    GameObject& o = GameObject::create(name, parent);
-    o.rect().anchorMin = {0, 0};
-    o.rect().anchorMax = {1, 1};
-    o.rect().sizeDelta = {-2 * margin, -2 * margin};
-    return o;
+    return GameObject::createStretched(name, *parent, margin);
 }
 
 Image& paint(GameObject& object, Color color, float cornerRadius) {

@@ -19,18 +19,6 @@ using engine::Vec2;
 
 namespace {
 
-// A child covering its parent's rect, less `inset` on every side.
-GameObject& stretched(GameObject& parent, const std::string& name, float inset) {
-    GameObject& o = GameObject::create(name, &parent);
-    engine::RectTransform& r = o.rect();
-    r.anchorMin = {0, 0};
-    r.anchorMax = {1, 1};
-    r.pivot = {0.5f, 0.5f};
-    r.anchoredPosition = {0, 0};
-    r.sizeDelta = {-2 * inset, -2 * inset};
-    return o;
-}
-
 float distanceToSegment(Vec2 p, Vec2 a, Vec2 b) {
     Vec2 ab = b - a, ap = p - a;
     float t = std::clamp((ap.x * ab.x + ap.y * ab.y) / ab.sqrMagnitude(), 0.f, 1.f);
@@ -46,13 +34,13 @@ UICard& MakeCard(GameObject& parent, const std::string& name, const CardStyle& s
     slot.color = style.slotColor;
     slot.cornerRadius = style.cornerRadius;
 
-    engine::Image& frame = stretched(card, "frame", 0).addComponent<engine::Image>();
+    engine::Image& frame = GameObject::createStretched("frame", card, 0).addComponent<engine::Image>();
     frame.color = style.frameColor;
     frame.cornerRadius = style.cornerRadius;
     frame.raycastTarget = false;
     frame.setEnabled(false);
 
-    GameObject& tile = stretched(card, "tile", style.frameWidth);
+    GameObject& tile = GameObject::createStretched("tile", card, style.frameWidth);
     engine::Image& face = tile.addComponent<engine::Image>();
     face.color = style.faceColor;
     face.cornerRadius = std::max(0.f, style.cornerRadius - style.frameWidth);
@@ -66,7 +54,8 @@ UICard& MakeCard(GameObject& parent, const std::string& name, const CardStyle& s
     word.raycastTarget = false;
     AnimationDrop& drop = tile.addComponent<AnimationDrop>();
 
-    engine::Image& picture = stretched(tile, "picture", style.pictureInset).addComponent<engine::Image>();
+    engine::Image& picture =
+        GameObject::createStretched("picture", tile, style.pictureInset).addComponent<engine::Image>();
     picture.preserveAspect = true;
     picture.raycastTarget = false;
 

@@ -54,6 +54,14 @@ GameObject& GameObject::createInRect(const std::string& name, GameObject& parent
     return o;
 }
 
+GameObject& GameObject::createStretched(const std::string& name, GameObject& parent, float inset) {
+    GameObject& o = create(name, &parent);
+    o.rect_.anchorMin = {0, 0};
+    o.rect_.anchorMax = {1, 1};
+    o.rect_.sizeDelta = {-2 * inset, -2 * inset};
+    return o;
+}
+
 static std::unique_ptr<GameObject> copyTree(const GameObject& src, std::unordered_map<const Object*, Object*>& map,
                                             std::vector<std::pair<GameObject*, std::unique_ptr<Component>>>& comps);
 

@@ -42,6 +42,9 @@ public:
     // Creates a child whose rect is `r`, given by its lower-left corner and
     // size in the parent's space measured from the parent's lower-left corner.
     static GameObject& createInRect(const std::string& name, GameObject& parent, Rect r);
+    // Creates a child covering the parent's rect less `inset` on every side,
+    // following the parent when it is resized.
+    static GameObject& createStretched(const std::string& name, GameObject& parent, float inset = 0);
     // Duplicates `original` with its subtree under `parent` (nullptr: a root),
     // keeping the copy's local placement.
     static GameObject& instantiate(const GameObject& original, GameObject* parent = nullptr);

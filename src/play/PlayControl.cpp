@@ -40,15 +40,6 @@ engine::Ref<PlayControl> PlayControl::instance;
 
 namespace {
 
-constexpr const char* kOtherHeader = "other";
-
-std::string Trim(const std::string& s) {
-    const char* space = " \t\n\r\f\v";
-    std::size_t first = s.find_first_not_of(space);
-    if (first == std::string::npos) return "";
-    return s.substr(first, s.find_last_not_of(space) - first + 1);
-}
-
 bool Contains(const std::vector<Ref<UICard>>& list, const Ref<UICard>& card) {
     return std::find(list.begin(), list.end(), card) != list.end();
 }
@@ -164,11 +155,11 @@ void PlayControl::setHeaders() {
     const Level& level = *currentLevel;
     for (std::size_t i = 0; i < level.headers.size(); ++i) {
         const std::string& key = level.headers[i];
-        std::string text = Trim(key != kOtherHeader ? Translate(key) : std::string(kOtherHeader));
+        std::string text = trimmed(key != kOtherHeader ? Translate(key) : std::string(kOtherHeader));
         bool isOther = text == kOtherHeader;
         engine::Color color = engine::Color::white();
         if (isOther) {
-            text = Translate("varnox");
+            text = Translate(kOtherColumnKey);
             color = colorVarnox;
         }
         bool solved = i < level.CurrentSolved.size() && level.CurrentSolved[i];
@@ -265,7 +256,7 @@ engine::SpritePtr PlayControl::getSpriteByString(const std::string& ImageName) c
     return GameControl::me->imageManager->GetSpriteByName(getCleanName(ImageName));
 }
 
-std::string PlayControl::getCleanName(const std::string& ImageName) { return Trim(replaceAll(ImageName, ".png", "")); }
+std::string PlayControl::getCleanName(const std::string& ImageName) { return cleanCardName(ImageName); }
 
 std::string PlayControl::cardText(const std::string& ImageName, bool hasPicture) {
     static const std::unordered_map<std::string, std::string> none;
@@ -425,7 +416,7 @@ void PlayControl::UI_HintsActivate() {
     hintsMenu->setActive(true);
     ShowHintCard(hintsMenu->hint1, pair->hint1);
     if (pair->hint2.empty()) {
-        hintsMenu->showAlone(Translate("hint_alone"));
+        hintsMenu->showAlone(Translate(kHintAloneKey));
     } else {
         hintsMenu->showPair();
         ShowHintCard(hintsMenu->hint2, pair->hint2);

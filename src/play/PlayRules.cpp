@@ -49,6 +49,15 @@ std::string replaceAll(std::string text, const std::string& token, const std::st
     return text;
 }
 
+std::string trimmed(const std::string& text) {
+    const char* space = " \t\n\r\f\v";
+    std::size_t first = text.find_first_not_of(space);
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(space) - first + 1);
+}
+
+std::string cleanCardName(const std::string& name) { return trimmed(replaceAll(name, ".png", "")); }
+
 std::string cardWord(const std::string& cleanName, bool hasPicture,
                      const std::unordered_map<std::string, std::string>& table) {
     if (hasPicture) return cleanName;

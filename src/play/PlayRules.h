@@ -58,5 +58,18 @@ struct WinMessageKeys {
 };
 WinMessageKeys winMessageKeys(WinKind kind);
 
+// A column whose header key is this is the odd-ones-out column; its header
+// shows the text of kOtherColumnKey. The hint panel shows kHintAloneKey when
+// a card's partners are all in its column already.
+inline constexpr const char* kOtherHeader = "other";
+inline constexpr const char* kOtherColumnKey = "varnox";
+inline constexpr const char* kHintAloneKey = "hint_alone";
+
+// `text` without white space at either end.
+std::string trimmed(const std::string& text);
+// The name a card's picture is looked up by, and the text of a word card:
+// the card's name without ".png", trimmed.
+std::string cleanCardName(const std::string& name);
+
 // Every occurrence of `token` in `text` replaced by `value`.
 std::string replaceAll(std::string text, const std::string& token, const std::string& value);

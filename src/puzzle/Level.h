@@ -43,6 +43,10 @@ public:
     std::vector<int> LockedList;
     bool SolvedAll = false;
 
+    // The deal stops after this many steps: the loop ends on the game's board
+    // sizes, this only guards against content that keeps it from ending.
+    static constexpr int kMaxDealIterations = 500;
+
     // Positions that start locked on easy and medium levels.
     inline static const std::vector<int> simpleLockedList{0, 1, 2, 4, 5};
 

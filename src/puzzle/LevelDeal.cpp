@@ -12,9 +12,7 @@
 
 namespace {
 
-// The loop always ends on the board sizes of the game; this only guards
-// against content (or a script of draws) that keeps it from ending.
-constexpr int kMaxDealIterations = 500;
+constexpr int kMaxDealIterations = Level::kMaxDealIterations;
 // A deal that needs this many iterations is worth a line in the log.
 constexpr int kPanicIterations = 100;
 

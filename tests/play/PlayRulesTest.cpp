@@ -91,3 +91,20 @@ TEST(PlayRules, MessageKeysAndSubstitution) {
     EXPECT_EQ(replaceAll("%n% and %n%", "%n%", "%n%%n%"), "%n%%n% and %n%%n%");
     EXPECT_EQ(replaceAll("level %levelnumber%", "%levelnumber%", "80"), "level 80");
 }
+
+// The name a card's picture is looked up by: the game and the content check share it.
+TEST(PlayRules, ACardsCleanNameDropsThePictureSuffixAndTheSpaceAround) {
+    const struct {
+        const char* name;
+        const char* clean;
+    } cases[] = {
+        {"apple.png", "apple"},
+        {" apple.png\t", "apple"},
+        {"ice cream", "ice cream"},
+        {"a.png.png", "a"},
+        {" \r\n", ""},
+        {".png", ""},
+        {"png", "png"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(cleanCardName(c.name), c.clean) << '"' << c.name << '"';
+}

@@ -50,6 +50,7 @@
 #include "platform/store/Storage.h"
 #include "platform/system/PushService.h"
 #include "play/PlayRules.h"
+#include "puzzle/Level.h"
 #include "scenes/GameScenes.h"
 #include "widgets/UIColumnComplete.h"
 
@@ -63,36 +64,15 @@ constexpr const char* kUsage =
 
 constexpr const char* kBankFolder = "source";
 constexpr const char* kAtlasIndex = "Atlases/ImgBasePack";
-constexpr const char* kOtherHeader = "other";
-// Asked for by the play controller itself, not by a label: the header of an
-// "other" column, and the hint panel's text when a card's group is all in its column.
-constexpr const char* kOtherColumnKey = "varnox";
-constexpr const char* kHintAloneKey = "hint_alone";
 // The easy and medium boards' pre-locked positions must lie outside the last
 // two columns, and all of them on a board of at least this many positions.
 constexpr long long kLeastLockedBoard = 7;
 // The shuffle stops after this many steps; a board must stay far below it.
-constexpr long long kCardLimit = 500;
+constexpr long long kCardLimit = Level::kMaxDealIterations;
 
 using Faults = std::vector<std::string>;
 
 std::string quoted(const std::string& s) { return "\"" + s + "\""; }
-
-std::string trimmed(const std::string& s) {
-    const char* space = " \t\n\r\f\v";
-    std::size_t first = s.find_first_not_of(space);
-    if (first == std::string::npos) return "";
-    return s.substr(first, s.find_last_not_of(space) - first + 1);
-}
-
-// The name a card's picture is looked up by, and the text of a word card.
-std::string cleanCardName(const std::string& name) { return trimmed(replaceAll(name, ".png", "")); }
-
-std::string lowerAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
 
 std::string percent(double share) {
     char text[16];
@@ -258,8 +238,8 @@ std::optional<SceneKeys> readSceneKeys(const std::string& root, Faults& faults) 
                 for (TranstatedText* label : engine.findObjectsOfType<TranstatedText>(true))
                     found.labels.emplace(label->key, std::string(scene) + " " + objectPath(label->gameObject()));
                 if (UILevelPackManager* packs = engine.findObjectOfType<UILevelPackManager>(true))
-                    found.difficultyKeys = {lowerAscii(packs->easyString), lowerAscii(packs->mediumString),
-                                            lowerAscii(packs->hardString)};
+                    found.difficultyKeys = {LowerCased(packs->easyString), LowerCased(packs->mediumString),
+                                            LowerCased(packs->hardString)};
                 if (LanguageManager* manager = engine.findObjectOfType<LanguageManager>(true))
                     found.languageTags = manager->languageTags;
             }
@@ -504,7 +484,7 @@ std::vector<TableStats> checkTables(const std::string& root, const SceneKeys& sc
     std::map<std::string, std::string> asked = headerKeys;
     asked.insert(wordCards.begin(), wordCards.end());
     for (const auto& [key, object] : scene.labels) asked.emplace(key, "label " + object);
-    for (const ShippedPack& p : packs) asked.emplace(lowerAscii(p.pack.name), "name of the pack " + p.file);
+    for (const ShippedPack& p : packs) asked.emplace(LowerCased(p.pack.name), "name of the pack " + p.file);
     for (const std::string& key : scene.difficultyKeys) asked.emplace(key, "difficulty caption of the pack screen");
     asked.emplace(kOtherColumnKey, "header of an \"other\" column");
     asked.emplace(kHintAloneKey, "hint panel");

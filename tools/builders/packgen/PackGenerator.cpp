@@ -116,7 +116,7 @@ bool PackGenerator::relationHolds(const PackSpec& packDef, double t, const std::
     switch (packDef.style) {
         case PackStyle::Easy:
             // Plain categories first; near neighbours (level 2) come in along the pack.
-            if (deep > (t < 0.125 ? 2 : (t < 0.25 ? 3 : 4))) return false;
+            if (deep > (t < 0.125 ? 2 : (t < 0.6 ? 3 : 4))) return false;
             if (cats.size() == 4 && deep < (t < 0.45 ? 0 : (t < 0.8 ? 2 : 3))) return false;
             for (std::size_t i = 0; i < cats.size(); ++i)
                 for (std::size_t j = i + 1; j < cats.size(); ++j)

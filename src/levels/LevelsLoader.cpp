@@ -7,6 +7,7 @@
 
 #include "platform/store/Storage.h"
 #include "platform/core/Log.h"
+#include "localization/LanguageManager.h"
 #include "platform/store/Files.h"
 #include "platform/store/JsonNode.h"
 #include "platform/store/Resources.h"
@@ -80,9 +81,7 @@ void LevelsLoader::LoadLevelsDebug() {
     std::vector<std::string> files = engine::files::listFiles(folder);
     if (files.empty()) engine::Log::info("No files found. " + folder);
     for (const std::string& file : files) {
-        std::string extension = Extension(file);
-        std::transform(extension.begin(), extension.end(), extension.begin(),
-                       [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
+        std::string extension = LowerCased(Extension(file));
         if (extension != ".json") continue;
         std::string error;
         std::optional<std::string> text = engine::files::readText(file, &error);

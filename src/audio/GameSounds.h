@@ -20,12 +20,12 @@ namespace Varnox::Utils {
 
 class GameSounds {
 public:
-    enum Effect { Tap, Swap, Solved, Won };
-    static constexpr int kEffectCount = 4;
+    enum Effect { Tap, Swap, Solved, Won, No };
+    static constexpr int kEffectCount = 5;
     // Packaged paths of the effects, by Effect, and of the music tracks in
     // MusicPlayer order (menu, board).
     static constexpr std::array<const char*, kEffectCount> kEffectPaths = {"Audio/tap", "Audio/swap", "Audio/solved",
-                                                                           "Audio/won"};
+                                                                           "Audio/won", "Audio/no"};
     static constexpr std::array<const char*, 2> kTrackPaths = {"Audio/menu", "Audio/board"};
 
     // Plays the effect; answers its source, or empty when nothing plays.

@@ -59,7 +59,10 @@ void BoardKeyboard::press() {
     if (position < 0 || position >= static_cast<int>(play.cardsList.size())) return;
     bool locked = std::find(level.LockedList.begin(), level.LockedList.end(), position) != level.LockedList.end();
     if (picked < 0) {
-        if (!locked) picked = position;
+        if (!locked)
+            picked = position;
+        else if (UICard* card = play.cardsList.at(static_cast<std::size_t>(position)).get())
+            CardDragSwap::RefuseLocked(*card);
         return;
     }
     if (picked != position) {

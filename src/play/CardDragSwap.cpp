@@ -28,7 +28,11 @@ int IndexOf(const CardList& list, const Ref<UICard>& card) {
 
 bool CardDragSwap::HandleDrag(Level* level) {
     // A locked card cannot be dragged: the drag is cancelled on its first frame.
-    if (drag_.lastDragged && drag_.lastSelected && Contains(board_.cardsLocked, drag_.lastSelected)) ReleaseDrag();
+    if (drag_.lastDragged && drag_.lastSelected && Contains(board_.cardsLocked, drag_.lastSelected)) {
+        Ref<UICard> locked = drag_.lastSelected;
+        ReleaseDrag();
+        RefuseLocked(*locked);
+    }
     if (!drag_.lastDragged) return false;
 
     if (drag_.lastDragged->dragUI && drag_.lastDragged->dragUI->bDrag) {
@@ -103,6 +107,11 @@ bool CardDragSwap::CardSwap(const Ref<UICard>& card1, const Ref<UICard>& card2, 
     board_.cardsList[i] = card2;
     board_.cardsList[j] = card1;
     return true;
+}
+
+void CardDragSwap::RefuseLocked(UICard& card) {
+    card.Nudge();
+    GameSounds::Play(GameSounds::No);
 }
 
 void CardDragSwap::ReleaseDrag() {

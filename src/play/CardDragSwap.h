@@ -8,7 +8,7 @@
 //
 // Promises:
 // - A locked card is never dragged (the drag is cancelled on its first
-//   frame) and never a drop target; on a tie the earlier card in board order
+//   frame, with a nudge and a soft "no") and never a drop target; on a tie the earlier card in board order
 //   is the target.
 // - Only a card within kDropReach of a card's width of the floating card's
 //   centre is a target: let go over its own place or away from the cards, the
@@ -60,6 +60,8 @@ public:
     bool HandleDrag(Level* level);
     // Ends a drag without a swap.
     void ReleaseDrag();
+    // A locked card grabbed, by pointer or key: a nudge and a soft "no".
+    static void RefuseLocked(UICard& card);
     bool CardSwap(const engine::Ref<UICard>& card1, const engine::Ref<UICard>& card2, Level* level);
     void showClosest(const engine::Ref<UICard>& card);
     engine::Ref<UICard> getNearest(const engine::Ref<UICard>& card) const { return nearest(drag_, board_, card); }

@@ -414,6 +414,16 @@ void PlayControl::UI_HintsActivate() {
     SetText(hintsRemaining, "");
     if (!hintsMenu) return;
     hintsMenu->setActive(true);
+    // A whole group in another group's column never locks there: say so
+    // rather than point at partners that already share a column.
+    if (std::optional<std::pair<int, int>> misplaced = currentLevel->misplacedGroup()) {
+        ShowHintCard(hintsMenu->hint1,
+                     currentLevel->CurrentState.at(static_cast<std::size_t>(misplaced->first * currentLevel->rows)));
+        hintsMenu->showAlone(Translate("hint_wrong_column"));
+        stopRoutine(flash_);
+        flash_ = startRoutine(FlashColumns(misplaced->first, misplaced->second));
+        return;
+    }
     ShowHintCard(hintsMenu->hint1, pair->hint1);
     if (pair->hint2.empty()) {
         hintsMenu->showAlone(Translate(kHintAloneKey));
@@ -421,6 +431,27 @@ void PlayControl::UI_HintsActivate() {
         hintsMenu->showPair();
         ShowHintCard(hintsMenu->hint2, pair->hint2);
     }
+}
+
+Routine PlayControl::FlashColumns(int column1, int column2) {
+    const int board = boardLoads_;
+    const int rows = currentLevel ? currentLevel->rows : 0;
+    auto paint = [&](bool lit) {
+        for (int column : {column1, column2})
+            for (int r = 0; r < rows; ++r) {
+                std::size_t p = static_cast<std::size_t>(column * rows + r);
+                if (p < cardsList.size() && cardsList[p])
+                    cardsList[p]->setPicAndTextColor(lit ? colorUICardSwitch : colorUICardNormal);
+            }
+    };
+    for (int i = 0; i < kFlashes && board == boardLoads_; ++i) {
+        paint(true);
+        co_await engine::WaitSeconds{kFlashSeconds};
+        if (board != boardLoads_) break;
+        paint(false);
+        co_await engine::WaitSeconds{kFlashSeconds};
+    }
+    if (board == boardLoads_) paint(false);
 }
 
 void PlayControl::ShowHintCard(const Ref<UICard>& card, const std::string& name) {

@@ -180,6 +180,11 @@ private:
     void ShowWin(const Win& win);
     engine::Routine VictoryShowRoutine();
     engine::Routine ReloadCooldownRoutine();
+    // Both columns light up a few times: a group and the column it belongs in.
+    engine::Routine FlashColumns(int column1, int column2);
+    static constexpr int kFlashes = 4;
+    static constexpr float kFlashSeconds = 0.3f;
+    engine::RoutineHandle flash_;
     void AddHints(int amount, bool logCounter);
     CardDragSwap dragging() { return CardDragSwap(*this, *this); }
     void ShowHintCard(const engine::Ref<UICard>& card, const std::string& name);

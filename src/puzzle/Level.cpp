@@ -100,6 +100,16 @@ bool Level::SolvedCheckFull(int column) {
     return false;
 }
 
+std::optional<std::pair<int, int>> Level::misplacedGroup() const {
+    if (difficulty == Difficulty::hard || rows <= 0) return std::nullopt;
+    for (int c = 0; c < columns; ++c) {
+        if (CurrentSolved.at(static_cast<std::size_t>(c))) continue;
+        for (int g = 0; g < columns; ++g)
+            if (g != c && checkSolvedPair(c, g)) return std::pair{c, g};
+    }
+    return std::nullopt;
+}
+
 bool Level::checkSolvedPair(int num, int num2) const {
     return Column::CheckEqual(getColumnStrings(num), solutionColumns.at(static_cast<std::size_t>(num2)));
 }

@@ -58,6 +58,11 @@ public:
     // Two cards of one group in different columns, the first one unlocked;
     // none when every position is locked or the card belongs to no group.
     std::optional<HintPair> getHintPair() const;
+    // On easy and medium a group locks only in its own column: the first
+    // unsolved column that holds the whole group of another column, as
+    // {that column, the group's own column}; none on hard, where any free
+    // column takes a group.
+    std::optional<std::pair<int, int>> misplacedGroup() const;
 
     std::string getCurrentByPos(int x, int y) const;
     int getIndByPos(int x, int y) const;

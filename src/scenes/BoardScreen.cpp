@@ -70,7 +70,6 @@ void buildColumns(GameObject& board, PlayControl& play) {
         GameObject& header = node(&board, "Header" + std::to_string(c), {0, 0}, {0.5f, 0},
                                   {columnCentre(c), kBoardTop + 22}, {kCard + kGap - 4, 96});
         Text& headerText = label(header, "", Theme::small + 2, Theme::paper(), TextAnchor::MiddleCenter, true);
-        headerText.minFontSize = 18;
         UIColHeader& h = header.addComponent<UIColHeader>();
         h.headerText = &headerText;
         play.headerList.emplace_back(&h);
@@ -87,7 +86,6 @@ void buildBanners(GameObject& board, PlayControl& play) {
         paint(graphics, Theme::success(), 30).raycastTarget = false;
         GameObject& words = fill(&graphics, "Text", 12);
         Text& t = label(words, "", Theme::body, Theme::paper(), TextAnchor::MiddleCenter, true);
-        t.minFontSize = 16;
         Animator& anim = graphics.addComponent<Animator>();
         anim.addClipState("Base Layer", "ColumnComplete");
         UIColumnComplete& cc = banner.addComponent<UIColumnComplete>();
@@ -254,13 +252,13 @@ void buildVictoryPanel(GameObject& board, PlayControl& play) {
 
 void buildHelpPanel(GameObject& board) {
     Image* backdrop = nullptr;
-    GameObject& panel = boardPanel(board, "HelpPanel", {920, 1240}, backdrop);
+    GameObject& panel = boardPanel(board, "HelpPanel", {980, 1820}, backdrop);
     GameObject& root = *panel.parent();
-    GameObject& title = node(&panel, "Title", {0.5f, 1}, {0.5f, 1}, {0, -40}, {840, 100});
+    GameObject& title = node(&panel, "Title", {0.5f, 1}, {0.5f, 1}, {0, -30}, {840, 100});
     translated(title, "help_title", Theme::heading, Theme::paper(), TextAnchor::MiddleCenter, true);
 
     // The demonstration: a card carried by a hand from one place to another.
-    GameObject& demo = node(&panel, "Demo", {0.5f, 1}, {0.5f, 1}, {0, -170}, {800, 300});
+    GameObject& demo = node(&panel, "Demo", {0.5f, 1}, {0.5f, 1}, {0, -130}, {800, 240});
     for (int i = 0; i < 2; ++i) {
         GameObject& slot = node(&demo, "Slot" + std::to_string(i), {0.5f, 0.5f}, {0.5f, 0.5f},
                                 {i == 0 ? -160.f : 160.f, 0}, {200, 200});
@@ -278,10 +276,10 @@ void buildHelpPanel(GameObject& board) {
     UIHelpPanel& help = root.addComponent<UIHelpPanel>();
     help.HelpAnimator = &anim;
 
-    GameObject& text = node(&panel, "Text", {0.5f, 1}, {0.5f, 1}, {0, -500}, {820, 330});
-    translated(text, "help_text", Theme::body - 4, Theme::paper(), TextAnchor::UpperCenter);
-    GameObject& keys = node(&panel, "Keyboard", {0.5f, 1}, {0.5f, 1}, {0, -850}, {820, 200});
-    translated(keys, "keyboard_help", Theme::small, Theme::muted(), TextAnchor::UpperCenter);
+    GameObject& text = node(&panel, "Text", {0.5f, 1}, {0.5f, 1}, {0, -390}, {900, 1030});
+    translated(text, "help_text", Theme::small + 2, Theme::paper(), TextAnchor::UpperLeft);
+    GameObject& keys = node(&panel, "Keyboard", {0.5f, 1}, {0.5f, 1}, {0, -1430}, {900, 200});
+    translated(keys, "keyboard_help", Theme::smallest + 2, Theme::muted(), TextAnchor::UpperCenter);
     Button& ok = closeButton(panel, root, "ok");
     holdKeyboard(root, ok, &ok);
     root.setActive(false);

@@ -35,7 +35,8 @@ Text& label(GameObject& object, const std::string& text, int size, Color color, 
     Text& t = object.addComponent<Text>();
     t.text = text;
     t.fontSize = size;
-    t.minFontSize = std::max(12, size / 3);
+    // Below this a label is no longer read on a small phone: it wraps instead.
+    t.minFontSize = std::min(size, Theme::smallest);
     t.color = color;
     t.alignment = alignment;
     if (bold) t.font = Font::bold();

@@ -29,6 +29,7 @@ struct Theme {
     static constexpr int button = 56;
     static constexpr int body = 46;
     static constexpr int small = 36;
+    static constexpr int smallest = 28;  // no label shrinks below this
 
     static constexpr float radius = 36;      // panels and buttons
     static constexpr float cardRadius = 28;  // cards and level tiles

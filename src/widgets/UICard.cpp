@@ -1,5 +1,8 @@
 #include "widgets/UICard.h"
 
+#include <cmath>
+#include <memory>
+
 #include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -151,4 +154,27 @@ void UICard::Drag() {
 
 void UICard::DragEnd() {
     if (!isDropping && clone && dragUI) dragUI->StopDrag();
+}
+
+void UICard::Nudge() {
+    nudge_.kill(true);
+    engine::GameObject& o = gameObject();
+    const engine::Vec3 rest = o.localPosition();
+    auto done = std::make_shared<float>(0.f);
+    engine::Ref<engine::GameObject> self(&o);
+    nudge_ = engine::Tweens::to(
+                 [done] {
+                     return engine::Vec3{*done, 0, 0};
+                 },
+                 [done, self, rest](engine::Vec3 v) {
+                     *done = v.x;
+                     // Three swings that die away.
+                     float dx = kNudgeUnits * std::sin(v.x * 6 * 3.14159265f) * (1 - v.x);
+                     if (self) self->setLocalPosition(rest + engine::Vec3{dx, 0, 0});
+                 },
+                 engine::Vec3{1, 0, 0}, kNudgeSeconds)
+                 .setLink(o)
+                 .onKill([self, rest] {
+                     if (self) self->setLocalPosition(rest);
+                 });
 }

@@ -10,6 +10,7 @@
 // while another card floats.
 #pragma once
 
+#include "platform/anim/Tween.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/media/Sprite.h"
@@ -62,6 +63,10 @@ public:
     void PlayIntroAnim();
     void IntroAnimEnded();
     void CloneCard();
+    // A short shake on the spot: this card will not move (a locked card grabbed).
+    void Nudge();
+    static constexpr float kNudgeSeconds = 0.3f;
+    static constexpr float kNudgeUnits = 14;
     // Shows or hides the card's parts; the card's own object stays, keeping
     // its place in the grid.
     void setActive(bool active);
@@ -76,4 +81,7 @@ public:
             "clone", clone)("isPictureNull", isPictureNull)("cardMode", cardMode)("dragUI", dragUI)("isDropping",
                                                                                                     isDropping);
     }
+
+private:
+    engine::Tween nudge_;
 };

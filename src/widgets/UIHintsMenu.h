@@ -1,7 +1,12 @@
 // The hint panel: two card widgets showing two cards that belong together
 // but lie in different columns. When a card's partners all share its column
-// the panel shows that card alone with a message saying so.
+// the panel shows that card alone, centred where the pair stood, with a
+// message saying so.
 #pragma once
+
+#include <optional>
+
+#include "platform/core/Math.h"
 
 #include <string>
 
@@ -31,4 +36,11 @@ public:
     void fields(engine::FieldVisitor& v) override {
         v("hint1", hint1)("hint2", hint2)("gradient", gradient)("message", message);
     }
+
+private:
+    // hint1's place beside hint2, taken when it first stands alone.
+    struct Place {
+        engine::Vec2 anchorMin, anchorMax, position;
+    };
+    std::optional<Place> pairPlace_;
 };

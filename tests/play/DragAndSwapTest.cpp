@@ -110,7 +110,10 @@ TEST(DragAndSwap, ADragOnALockedCardIsCancelledAndNothingMoves) {
     EXPECT_FALSE(w.play->lastDragged) << "cancelled on the drag's first frame";
     w.pointer(PointerEvent::Type::Move, BoardWorld::slot(7));
     w.pointer(PointerEvent::Type::Up, BoardWorld::slot(7));
+    EXPECT_NE(w.play->cardsList[0]->gameObject().worldPosition().x, BoardWorld::slot(0).x)
+        << "the locked card shakes: it will not move";
 
+    w.wait(UICard::kNudgeSeconds + 0.1f);
     EXPECT_EQ(w.play->currentLevel->CurrentState, before);
     expectWidgetsInStep(w);
     EXPECT_TRUE(w.play->cardsList[0]->picture->gameObject().activeSelf()) << "the grid copy is shown again";

@@ -107,3 +107,44 @@ TEST(LevelHintOnDealtBoards, PartnerBelongsToTheSameGroupInAnotherColumn) {
 }
 
 }  // namespace
+
+// Two whole groups in each other's columns never lock on easy or medium: the
+// hint names the column and where its group belongs.
+TEST(LevelMisplacedGroup, AWholeGroupInAnotherGroupsColumnIsNamed) {
+    struct Case {
+        const char* what;
+        Difficulty difficulty;
+        std::vector<Names> board;
+        std::vector<bool> solved;
+        std::optional<std::pair<int, int>> expected;
+    };
+    const Case cases[] = {
+        {"swapped groups on medium",
+         Difficulty::medium,
+         {{"b0", "b1"}, {"a0", "a1"}, {"c0", "c1"}},
+         {false, false, true},
+         std::pair{0, 1}},
+        {"on easy too",
+         Difficulty::easy,
+         {{"a0", "a1"}, {"c1", "c0"}, {"b0", "b1"}},
+         {true, false, false},
+         std::pair{1, 2}},
+        {"hard takes a group in any free column",
+         Difficulty::hard,
+         {{"b0", "b1"}, {"a0", "a1"}, {"c0", "c1"}},
+         {false, false, true},
+         std::nullopt},
+        {"a mixed column is no whole group",
+         Difficulty::medium,
+         {{"b0", "a1"}, {"a0", "b1"}, {"c0", "c1"}},
+         {false, false, true},
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Level level = makeLevel(c.difficulty, kPairs);
+        setBoard(level, c.board);
+        level.CurrentSolved = c.solved;
+        EXPECT_EQ(level.misplacedGroup(), c.expected);
+    }
+}

@@ -15,6 +15,7 @@ Sound menuMusic();
 Sound boardMusic();
 
 Sound tapSound();     // a button press
+Sound noSound();      // a locked card that will not move
 Sound swapSound();    // two cards changing places
 Sound solvedSound();  // a column solved
 Sound wonSound();     // a level won

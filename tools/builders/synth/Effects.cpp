@@ -55,6 +55,17 @@ Sound tapSound() {
     return sound;
 }
 
+Sound noSound() {
+    // Two low, soft ticks falling a little: "not this one", never an alarm.
+    Mix mix(kSampleRate, 0.3, false);
+    mix.addSignal(tick(420, 330, 0.12), 0.0, 0.0);
+    mix.addSignal(tick(360, 280, 0.14), 0.09, 0.0);
+    mix.fadeOut(0.03);
+    Sound sound = mix.mono();
+    normalise(sound, -12.0);
+    return sound;
+}
+
 Sound swapSound() {
     Mix mix(kSampleRate, 0.75, false);
     mix.addSignal(swish(0.24, 0x5A4Bu), 0.0, 0.0);

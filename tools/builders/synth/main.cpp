@@ -3,7 +3,7 @@
 //   kindred-synth OUT_DIR
 //
 // OUT_DIR receives menu.wav and board.wav (44100 Hz stereo, looping) and
-// tap.wav, swap.wav, solved.wav and won.wav (44100 Hz mono one-shots).
+// tap.wav, swap.wav, solved.wav, won.wav and no.wav (44100 Hz mono one-shots).
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -23,8 +23,8 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path out = argv[1];
     const std::vector<std::pair<const char*, std::function<Sound()>>> sounds{
-        {"menu.wav", menuMusic}, {"board.wav", boardMusic},   {"tap.wav", tapSound},
-        {"swap.wav", swapSound}, {"solved.wav", solvedSound}, {"won.wav", wonSound},
+        {"menu.wav", menuMusic},     {"board.wav", boardMusic}, {"tap.wav", tapSound}, {"swap.wav", swapSound},
+        {"solved.wav", solvedSound}, {"won.wav", wonSound},     {"no.wav", noSound},
     };
     try {
         // The sounds are independent: render them side by side.

@@ -28,11 +28,15 @@ header2=$(sed -E 's/.*, "([^"]*)"\],?$/\1/' <<<"$row2")
 word=$(grep -m1 '"picture":false' "$scratch/cards.json" | sed -E 's/.*"name":"([^"]*)".*/\1/')
 [ -n "$word" ] || fail "content cards lists no word card"
 
-# The bank makes the first card of row1 a member of row2's category as well,
-# and the first card of row2 one of row1's: the two may swap.
-card_in_two_groups() {
+# The bank makes the first card of row1 a member of row2's category as well:
+# a decoy, which an easy level must not hold.
+decoy_on_easy() {
   sed -i -E "/\"key\": \"$header2\"/,/\"members\": \[/ s/\"members\": \[/\"members\": [\"$card\", /" \
     "$1/source/categories.json"
+}
+# ... and the first card of row2 one of row1's: the two may swap.
+card_in_two_groups() {
+  decoy_on_easy "$1"
   sed -i -E "/\"key\": \"$header1\"/,/\"members\": \[/ s/\"members\": \[/\"members\": [\"$card2\", /" \
     "$1/source/categories.json"
 }
@@ -61,6 +65,7 @@ pack_of_79() {
 
 # name | planting function | a line the check must print
 cases=(
+  "a decoy on an easy level|decoy_on_easy|Levels/easy.json: 0.01 decoys a level, an easy pack holds none"
   "two cards that can swap|card_in_two_groups|Levels/easy.json level 1: the cards split into the groups in more than one way (\""
   "look-alikes on one board|lookalike_pair|Levels/easy.json level 1: \"$card\" and \"$card2\" read as one another"
   "missing header translation|missing_translation|Languages/values_fr.txt: no key \"$header1\" (header of Levels/easy.json level 1 row1)"

@@ -359,7 +359,8 @@ bool checkShape(const std::string& where, const Level& level, Faults& faults) {
 }
 
 // No card twice, and the level's one solution by the bank's fairness rule.
-void checkCards(const std::string& where, const Level& level, const Bank* bank, Faults& faults) {
+// The level as the bank's rules read it, when all its cards and headers are the bank's.
+std::optional<PuzzleLevel> checkCards(const std::string& where, const Level& level, const Bank* bank, Faults& faults) {
     std::map<std::string, std::size_t> seen;
     bool twice = false;
     for (std::size_t g = 0; g < level.solutionColumns.size(); ++g)
@@ -371,7 +372,7 @@ void checkCards(const std::string& where, const Level& level, const Bank* bank, 
                 twice = true;
             }
         }
-    if (!bank || twice) return;
+    if (!bank || twice) return std::nullopt;
 
     std::vector<CardGroup> groups;
     bool known = true;
@@ -400,8 +401,16 @@ void checkCards(const std::string& where, const Level& level, const Bank* bank, 
         }
         groups.push_back(std::move(group));
     }
-    if (!known) return;
+    if (!known) return std::nullopt;
     for (const std::string& fault : fairnessFaults(bank->bank, groups)) faults.push_back(where + ": " + fault);
+    if (groups.size() != 4) return std::nullopt;
+    PuzzleLevel puzzle;
+    for (std::size_t g = 0; g < 4; ++g) {
+        if (groups[g].cards.size() != 4) return std::nullopt;
+        puzzle.groups[g].category = groups[g].category;
+        std::copy(groups[g].cards.begin(), groups[g].cards.end(), puzzle.groups[g].cards.begin());
+    }
+    return puzzle;
 }
 
 // A level as the player meets it: its groups with their headers, in no order.
@@ -426,12 +435,21 @@ GameStats checkLevels(const std::vector<ShippedPack>& packs, const Bank* bank, c
     // A picture card of the bank that the atlas lacks shows its name instead:
     // named once, where it is first dealt.
     std::set<std::string> missingPictures;
+    std::vector<std::vector<PuzzleLevel>> game;
     for (const ShippedPack& p : packs) {
         PackStats pack;
+        std::vector<PuzzleLevel> puzzles;
+        bool complete = true;
         for (const Level& level : p.pack.levels) {
             const std::string where = p.file + " level " + std::to_string(level.id);
-            if (!checkShape(where, level, faults)) continue;
-            checkCards(where, level, bank, faults);
+            if (!checkShape(where, level, faults)) {
+                complete = false;
+                continue;
+            }
+            if (auto puzzle = checkCards(where, level, bank, faults))
+                puzzles.push_back(*puzzle);
+            else
+                complete = false;
             if (auto [it, added] = seenLevels.emplace(groupSet(level), where); !added)
                 faults.push_back(where + ": the same groups as " + it->second);
             for (std::size_t g = 0; g < level.solutionColumns.size(); ++g) {
@@ -465,7 +483,18 @@ GameStats checkLevels(const std::vector<ShippedPack>& packs, const Bank* bank, c
             faults.push_back(p.file + ": " + percent(static_cast<double>(pack.pictures) / pack.cards) +
                              " picture cards, fewer than " + percent(kMinPictureShare));
         stats.packs.push_back(pack);
+        // The curve of a planned pack: its decoys, its subtlety along the pack,
+        // a way in beside a puzzle in every level, as the generator kept them.
+        for (const PackSpec& plan : gamePacks())
+            if (bank && complete && plan.id == p.pack.id && plan.name == p.pack.name)
+                for (const std::string& fault : curveFaults(bank->bank, plan, puzzles))
+                    faults.push_back(p.file + ": " + fault);
+        game.push_back(std::move(puzzles));
     }
+    if (bank)
+        if (const int most = mostRepeatedGroup(bank->bank, game); most > kMostGroupRepeats)
+            faults.push_back("a group of four cards recurs " + std::to_string(most) + " times in the game, more than " +
+                             std::to_string(kMostGroupRepeats));
     return stats;
 }
 

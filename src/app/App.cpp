@@ -322,10 +322,12 @@ bool App::frame() {
         dt = static_cast<float>(std::min(frameStart - lastFrame_ - waited, double(kMaxDelta)) + waited);
     }
     lastFrame_ = frameStart;
+    long long presented = framesPresented();
     waited_ = 0;
     e.tick(dt);
     if (s.nullAudio) s.nullAudio->advance(dt);
     if (s.sdl) s.sdl->afterFrame();
+    if (framesPresented() != presented) lastPresent_ = frameStart;
     s.storage->prefs().flush();
     ++frames_;
     if (firstFrame_ < 0 && s.sdl && s.sdl->framesPresented() > 0) {
@@ -355,8 +357,11 @@ void App::wait() {
     double begun = now();
     // A window run of a given number of frames is a timed run: every frame comes.
     double next = options_.frames >= 0 ? 0 : engine_->nextWakeIn();
-    // Frames that follow each other start at most every kFramePeriod.
-    double earliest = lastFrame_ + kFramePeriod;
+    // Frames that follow each other start at most every kFramePeriod; after a
+    // wait, only a frame that drew counts, so that a wake that brought no
+    // input (the server's raw pointer events come before the motion) never
+    // holds back the frame that answers the move.
+    double earliest = (next > 0 ? lastPresent_ : lastFrame_) + kFramePeriod;
     if (next > 0 && s.sdl && s.sdl->hasWindow()) {
         s.sdl->waitForEvent(next);
     } else if (next > 0) {

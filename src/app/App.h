@@ -120,7 +120,8 @@ private:
     bool woken_ = false;
     bool paced_ = true;
     double lastFrame_ = 0;
-    double waited_ = 0;  // seconds spent in wait() since the last frame
+    double lastPresent_ = 0;  // the start of the last frame that drew
+    double waited_ = 0;       // seconds spent in wait() since the last frame
 };
 
 }  // namespace app

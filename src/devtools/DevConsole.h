@@ -40,6 +40,8 @@ public:
     static DevConsole& Create(ViewsControl* views, PlayControl* play);
 
     void update() override;
+    // Closed, it waits for its key, which comes as input.
+    bool needsFrames() const override { return open_; }
 
     bool isOpen() const { return open_; }
     void setOpen(bool open);

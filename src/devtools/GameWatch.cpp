@@ -48,6 +48,19 @@ std::string number(float v) { return std::to_string(static_cast<int>(std::lround
 
 }  // namespace
 
+bool GameWatch::needsFrames() const {
+    if (boardPending_) return true;
+    if (const ViewsControl* views = viewsControl.get(); views && static_cast<int>(views->_lastView) != lastView_)
+        return true;
+    const PlayControl* play = playControl.get();
+    if (!play) return false;
+    bool victory = play->victoryMenu && play->victoryMenu->gameObject().activeInHierarchy();
+    if (victory != victoryShown_) return true;
+    const Level* level = play->loadedLevel ? play->currentLevel : nullptr;
+    if (level != watchedLevel_ || (level != nullptr) != watchedLoaded_) return true;
+    return level && (level->CurrentState != watchedState_ || level->LockedList != watchedLocks_);
+}
+
 void GameWatch::update() {
     if (ViewsControl* views = viewsControl.get()) {
         int shown = static_cast<int>(views->_lastView);

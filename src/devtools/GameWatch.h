@@ -27,6 +27,8 @@ public:
     engine::Ref<PlayControl> playControl;
 
     void update() override;
+    // Only while what it watches differs from what it last wrote.
+    bool needsFrames() const override;
     void fields(engine::FieldVisitor& v) override { v("viewsControl", viewsControl)("playControl", playControl); }
 
     // The one-line JSON text of "dev: board".

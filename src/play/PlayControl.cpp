@@ -19,6 +19,7 @@
 #include "platform/ui/Text.h"
 #include "play/BoardHints.h"
 #include "play/BoardNavigation.h"
+#include "widgets/DragUIPassive.h"
 #include "data/PlayerData.h"
 #include "play/PlayRules.h"
 #include "social/UIReview.h"
@@ -63,7 +64,13 @@ void PlayControl::onDisable() {
     cd = false;
 }
 
-bool PlayControl::needsFrames() const { return lastDragged || hasVictory; }
+// A drag in progress follows the pointer, whose moves bring their own frames;
+// a drag that ended, or a victory whose banners still play, needs frames.
+bool PlayControl::needsFrames() const {
+    if (hasVictory) return true;
+    if (!lastDragged) return false;
+    return !(lastDragged->dragUI && lastDragged->dragUI->bDrag);
+}
 
 void PlayControl::PlayFunctions() {
     HandleDrag();

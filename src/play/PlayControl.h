@@ -98,7 +98,6 @@ public:
 
     void awake() override;
     void update() override { PlayFunctions(); }
-    // A drag in progress or a victory whose banners still play.
     bool needsFrames() const override;
     void onDisable() override;
 

@@ -18,6 +18,19 @@
 
 install(TARGETS kindred RUNTIME DESTINATION games)
 install(TARGETS kindred-tool RUNTIME DESTINATION bin)
+# Installed programs carry no debug information: a fortieth of the size. The
+# build tree keeps the unstripped ones for debugging; a package's own strip
+# step finds nothing left to take.
+option(KINDRED_STRIP_INSTALL "Strip the installed programs" ON)
+if(KINDRED_STRIP_INSTALL AND CMAKE_STRIP)
+  foreach(program games/kindred bin/kindred-tool)
+    install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded
+                    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${program}\" RESULT_VARIABLE failed)
+                  if(failed)
+                    message(FATAL_ERROR \"cannot strip ${program}\")
+                  endif()")
+  endforeach()
+endif()
 
 # The staged tree's own README is for people working on the content; the
 # licences' README stays.

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int kMaxDealIterations = Level::kMaxDealIterations;
 // A deal that needs this many iterations is worth a line in the log.
 constexpr int kPanicIterations = 100;
 

@@ -80,6 +80,8 @@ fi
 if ! out=$(appstreamcli validate --no-net --no-color "$root/usr/share/metainfo/$id.metainfo.xml" 2>&1); then
   fail "appstreamcli validate: $out"
 fi
+grep -qF "<release version=\"$version\"" "$root/usr/share/metainfo/$id.metainfo.xml" ||
+  fail "the metainfo has no release $version"
 grep -qxF "StartupWMClass=kindred" "$root/usr/share/applications/$id.desktop" || fail "the desktop entry has no StartupWMClass=kindred"
 
 # The man pages hold every option and command the programs' --help gives.

@@ -7,7 +7,8 @@ namespace menus {
 int SolvedLevels(const LevelPack& pack, bool finished) {
     const int total = std::max(0, pack.no_levels);
     if (finished) return total;
-    return std::clamp(pack.no_levelsUnlocked - 1, 0, total);
+    // A count read from a hand-edited file may be the lowest int: clamp before subtracting.
+    return std::clamp(std::max(pack.no_levelsUnlocked, 1) - 1, 0, total);
 }
 
 LevelState StateOfLevel(const LevelPack& pack, bool finished, int level) {

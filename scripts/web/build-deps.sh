@@ -10,7 +10,8 @@ PREFIX=$2
 JOBS=${3:-2}
 OBJ=$PREFIX/obj
 mkdir -p "$PREFIX/include" "$PREFIX/lib/pkgconfig" "$OBJ"
-OPT="-O2"
+# Their warnings are theirs: only errors show.
+OPT="-O2 -w"
 export EM_PKG_CONFIG_PATH="$PREFIX/lib/pkgconfig"
 export PKG_CONFIG_PATH="$PREFIX/lib/pkgconfig"
 
@@ -45,7 +46,8 @@ PC
 
 zlib() {
     d=$(src zlib)
-    archive z "" $(for f in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate inftrees trees uncompr zutil; do echo "$d/$f.c"; done)
+    # No gz* file functions: nothing here reads .gz files.
+    archive z "" $(for f in adler32 compress crc32 deflate infback inffast inflate inftrees trees uncompr zutil; do echo "$d/$f.c"; done)
     cp "$d/zlib.h" "$d/zconf.h" "$PREFIX/include/"
     pc zlib 1.2.13 "" "-lz" ""
 }

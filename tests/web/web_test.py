@@ -300,6 +300,22 @@ def main():
         game.play_level(2, "09_packs_after_reload.png", "10_levels_after_reload.png")
         game.shot("11_level_2_after_reload.png")
 
+        # A browser that keeps nothing (a private window): said once, and the game plays on.
+        page.call("Page.addScriptToEvaluateOnNewDocument",
+                  source="Object.defineProperty(window, 'indexedDB', {value: undefined});")
+        since = len(page.console_lines())
+        game.open()
+        game.wait_line(r"dev: view MainMenu")
+        time.sleep(0.3)
+        game.tap_canvas(*SOUND)
+        time.sleep(0.6)
+        game.shot("12_no_storage.png")
+        said = [l for l in page.console_lines()[since:] if "keeps no storage" in l]
+        shown = page.evaluate("document.getElementById('notice').style.display")
+        if len(said) != 1 or shown != "block":
+            fail("without storage the page said so %d times (notice shown: %s)" % (len(said), shown))
+        game.play_level(1, "13_packs_no_storage.png", "14_levels_no_storage.png")
+
         lines = page.console_lines()
         errors = [l for l in lines if l.startswith("ERROR") or l.startswith("exception:")]
         if errors:

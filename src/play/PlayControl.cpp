@@ -122,6 +122,7 @@ void PlayControl::LoadLevel(bool reload, bool LoadCurrentLevel) {
     }
     setHeaders();
     UpdateViewModel(true);
+    onLevelLoaded.invoke();
 }
 
 void PlayControl::ReloadLevel() { LoadLevel(true); }
@@ -425,4 +426,5 @@ void PlayControl::fields(engine::FieldVisitor& v) {
         "refreshlist", refreshlist)("testColors", testColors)("loadLevel", loadLevel)("loadAllLevels", loadAllLevels)(
         "pressedQuit", pressedQuit)("closedMoreApps", closedMoreApps)("unloadLevel", unloadLevel)("reviewMenu",
                                                                                                   reviewMenu);
+    onLevelLoaded.visitFields(v, "onLevelLoaded");
 }

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Math.h"
 #include "platform/core/Routine.h"
 #include "platform/media/Sprite.h"
@@ -73,6 +74,8 @@ public:
     engine::Ref<engine::GameObject> restartQuestion;
     // The player has swapped on the board dealt last.
     bool swappedOnBoard = false;
+    // Called once a board is dealt (the first-run guide listens).
+    engine::Event<> onLevelLoaded;
     // Header colour of a column whose header key is "other".
     engine::Color colorVarnox{1, 111 / 255.f, 0, 1};
     // From the solving swap until every column banner has played through.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "puzzle/Level.h"
+
 std::optional<MainPack> mainPackAt(int packPosition) {
     for (const MainPack& p : kMainPacks)
         if (p.position == packPosition) return p;
@@ -63,4 +65,25 @@ std::string cardWord(const std::string& cleanName, bool hasPicture,
     if (hasPicture) return cleanName;
     auto it = table.find(cleanName);
     return it == table.end() ? cleanName : it->second;
+}
+
+std::optional<std::pair<int, int>> guideMove(const Level& level) {
+    const int rows = level.rows;
+    const int size = static_cast<int>(level.CurrentState.size());
+    if (rows <= 0) return std::nullopt;
+    auto locked = [&](int p) {
+        return std::find(level.LockedList.begin(), level.LockedList.end(), p) != level.LockedList.end();
+    };
+    const int columns = std::min(level.columns, static_cast<int>(level.solutionColumns.size()));
+    for (int c = 0; c < columns && c * rows < size; ++c) {
+        const Column& group = level.solutionColumns[static_cast<std::size_t>(c)];
+        for (int to = c * rows; to < std::min(size, (c + 1) * rows); ++to) {
+            if (locked(to) || group.Contains(level.CurrentState[static_cast<std::size_t>(to)])) continue;
+            for (int from = 0; from < size; ++from)
+                if (from / rows != c && !locked(from) &&
+                    group.Contains(level.CurrentState[static_cast<std::size_t>(from)]))
+                    return std::pair{from, to};
+        }
+    }
+    return std::nullopt;
 }

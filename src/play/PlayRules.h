@@ -12,8 +12,11 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "puzzle/Difficulty.h"
+
+class Level;
 
 struct MainPack {
     int position;
@@ -73,3 +76,8 @@ std::string cleanCardName(const std::string& name);
 
 // Every occurrence of `token` in `text` replaced by `value`.
 std::string replaceAll(std::string text, const std::string& token, const std::string& value);
+
+// The first-run guide's swap: a movable card that belongs in another column
+// and a movable card of that column that does not, as board positions
+// {from, to}; none when the board offers no such pair.
+std::optional<std::pair<int, int>> guideMove(const Level& level);

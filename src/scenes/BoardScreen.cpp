@@ -3,6 +3,7 @@
 // controls, and the hint, refill, victory and help panels.
 #include "localization/TranstatedText.h"
 #include "play/BoardKeyboard.h"
+#include "play/FirstRunGuide.h"
 #include "play/PlayControl.h"
 #include "shell/GameControl.h"
 #include "platform/anim/Animator.h"
@@ -207,6 +208,30 @@ void buildHintPanels(GameObject& board, SceneContext& ctx) {
     play.hintsBuyMore = &buyMore;
 }
 
+// The first board's guide: a box over the bottom bar (the board keeps its
+// drags) and the hand that carries a card, above the cards.
+void buildGuide(GameObject& board, PlayControl& play, GameObject& from, GameObject& to) {
+    GameObject& hand = node(&board, "GuideHand", {0, 0}, {0.5f, 0.5f}, {0, 0}, {150, 150});
+    atlasPicture(hand, "pointing hand");
+    hand.setActive(false);
+    GameObject& box = node(&board, "Guide", {0.5f, 0}, {0.5f, 0}, {0, 50}, {1000, 420});
+    paint(box, Theme::panel(), Theme::radius);
+    GameObject& text = node(&box, "Text", {0.5f, 1}, {0.5f, 1}, {0, -24}, {920, 230});
+    TranstatedText& line = translated(text, "guide_text", Theme::body, Theme::paper());
+    Button& end = button(&box, "End", "guide_skip", ButtonStyle::Secondary, {0.5f, 0}, {0, 90}, {400, 120});
+    FirstRunGuide& guide = board.addComponent<FirstRunGuide>();
+    guide.play = &play;
+    guide.box = &box;
+    guide.line = &line;
+    guide.buttonCaption = end.gameObject().findChild("Caption")->getComponent<TranstatedText>();
+    guide.hand = &hand;
+    guide.fromMarker = &from;
+    guide.toMarker = &to;
+    bind(end, guide, &FirstRunGuide::End);
+    play.onLevelLoaded.addListener(guide, &FirstRunGuide::OnLevelLoaded);
+    box.setActive(false);
+}
+
 // Restarting throws the player's swaps away: it asks first.
 void buildRestartQuestion(GameObject& board, PlayControl& play) {
     Image* backdrop = nullptr;
@@ -299,6 +324,13 @@ void buildBoardScreen(SceneContext& ctx) {
     paint(cursor, {1, 1, 1, 0.85f}, 38).raycastTarget = false;
     held.setActive(false);
     cursor.setActive(false);
+    // The guide's rings, behind the cards like the keyboard's.
+    GameObject& guideFrom = node(&root, "GuideFrom", {0, 0}, {0.5f, 0.5f}, {0, 0}, {kCard + 36, kCard + 36});
+    paint(guideFrom, Theme::picked(), 44).raycastTarget = false;
+    GameObject& guideTo = node(&root, "GuideTo", {0, 0}, {0.5f, 0.5f}, {0, 0}, {kCard + 36, kCard + 36});
+    paint(guideTo, Theme::success(), 44).raycastTarget = false;
+    guideFrom.setActive(false);
+    guideTo.setActive(false);
     BoardKeyboard& keys = root.addComponent<BoardKeyboard>();
     keys.playControl = &play;
     keys.cursor = &cursor;
@@ -313,6 +345,7 @@ void buildBoardScreen(SceneContext& ctx) {
     buildTopBar(root, ctx);
     buildBottomBar(root, ctx);
     buildHintPanels(root, ctx);
+    buildGuide(root, play, guideFrom, guideTo);
     buildVictoryPanel(root, play);
     buildRestartQuestion(root, play);
     buildHelpPanel(root);

@@ -214,7 +214,9 @@ class Game:
         xdotool(*args)
 
     def key(self, name):
-        """A key pressed over the window (the X server gives the keyboard to the window under the pointer)."""
+        """A key pressed over the window. With no window manager the keyboard follows the pointer until some
+        window takes the focus for itself (a second game's window did): so the focus is given back first."""
+        xdotool("windowfocus", self.window)
         xdotool("mousemove", self.x + self.width // 2, self.y + 10, "sleep", 0.05, "key", name)
 
     def close(self):

@@ -1,9 +1,14 @@
 """The road of one level, played in the real window with the mouse.
 
-Main menu, Play, the easy pack, level 1; a drag swaps two cards on screen, a
-drag of a pre-locked card changes nothing; the level is solved with drags
+Main menu, where Escape closes the language screen and choosing German turns
+every label of the menu at once (the same pixels as a fresh start in German);
+Play, the easy pack, level 1, whose first-run guide is skipped; a drag swaps
+two cards on screen, a drag let go over its own place or below the board and
+a drag of a pre-locked card change nothing; Escape closes the pause screen and
+the help panel; the level is solved with drags
 computed from the "dev: board" line; the victory panel leads back to the
 level screen; the game quits through its quit question. A second run with
+Tab stays inside the victory panel; a second run with
 the same data folder offers level 2, and the progress file holds 2 unlocked
 levels of the easy pack. A picture of every screen goes to the output folder.
 
@@ -24,6 +29,12 @@ def LEVEL_TILE(n):             # level screen: tile of level n (1-5, the first r
     return (156 + 192 * (n - 1), 1560)
 VICTORY_BACK = (540, 600)      # victory panel: back to the levels
 QUIT_YES = (340, 750)          # quit question: yes
+LANGUAGE = (540, 810)          # main menu: the Language button
+GERMAN = (540, 1235)           # language screen: Deutsch
+ENGLISH = (540, 1385)          # language screen: English
+LANGUAGE_OK = (540, 360)       # language screen: OK
+GUIDE_SKIP = (540, 140)        # first board: the guide's Skip
+HELP = (970, 1800)             # board: the help button
 
 CARD = 50                      # half the side of the square compared on a card, in window pixels
 
@@ -42,7 +53,46 @@ def main():
         game.find_window()
         game.wait_line("dev: view MainMenu")
         time.sleep(1.0)  # the pictures of the atlas arrive
-        shot(game, "01_main_menu.png")
+        menu = shot(game, "01_main_menu.png")
+        whole = lambda picture: picture.region(picture.width // 2, picture.height // 2, max(picture.width, picture.height))
+
+        # Escape closes the language screen and nothing else.
+        game.click_canvas(*LANGUAGE)
+        time.sleep(0.5)
+        if difference(whole(game.picture()), whole(menu)) < 3:
+            fail("the language screen did not open")
+        game.key("Escape")
+        time.sleep(0.5)
+        if difference(whole(game.picture()), whole(menu)) > 1:
+            fail("Escape on the language screen did not bring back the main menu as it was")
+        if any("dev: view AreYouSure" in line for line in game.lines()):
+            fail("Escape on the language screen reached the quit question behind it")
+
+        # Choosing German turns every label at once: the menu looks like a fresh start in German.
+        game.click_canvas(*LANGUAGE)
+        time.sleep(0.4)
+        game.click_canvas(*GERMAN)
+        time.sleep(0.3)
+        game.click_canvas(*LANGUAGE_OK)
+        time.sleep(0.6)
+        german = shot(game, "01b_main_menu_german.png")
+        fresh = Game(build, tempfile.mkdtemp(prefix="kindred-road-de-"), "--lang", "German", log_name="german.err")
+        try:
+            fresh.find_window()
+            fresh.wait_line("dev: view MainMenu|first frame")
+            time.sleep(1.2)
+            fresh_german = fresh.shoot(os.path.join(out, "01c_fresh_german.png"))
+        finally:
+            fresh.stop()
+        if difference(whole(german), whole(fresh_german)) > 1:
+            fail("after choosing German the menu differs from a fresh start in German (difference %.2f)"
+                 % difference(whole(german), whole(fresh_german)))
+        game.click_canvas(*LANGUAGE)
+        time.sleep(0.4)
+        game.click_canvas(*ENGLISH)
+        time.sleep(0.3)
+        game.click_canvas(*LANGUAGE_OK)
+        time.sleep(0.4)
 
         game.click_canvas(*PLAY)
         game.wait_line("dev: view PackSelect")
@@ -58,7 +108,10 @@ def main():
         board = game.wait_board()
         if (board["pack"], board["level"]) != (0, 0):
             fail("expected level 1 of the first pack, got %s" % board)
-        time.sleep(0.3)
+        time.sleep(1.0)
+        shot(game, "04a_first_run_guide.png")
+        game.click_canvas(*GUIDE_SKIP)
+        time.sleep(0.5)
         before = shot(game, "04_board.png")
         where = [tuple(p) for p in board["screen"]]
         region = lambda picture, p: picture.region(where[p][0], where[p][1], CARD)
@@ -82,6 +135,30 @@ def main():
             fail("after the drag, place %d does not show the card of place %d (difference %.1f)" % (p, q, d))
         board = swap_on_board(board, a, b)
 
+        # Let go over its own place, or far below the board: the card goes back, nothing swaps.
+        bottom = max(y for _, y in where)
+        for release in (where[a], (where[a][0], min(game.height - 5, bottom + (bottom - where[0][1])))):
+            game.drag(where[a], release)
+            time.sleep(0.6)
+            for p in range(len(where)):
+                d = difference(region(game.picture(), p), region(swapped, p))
+                if d > 3:
+                    fail("a drop at %s changed place %d (difference %.1f)" % (release, p, d))
+
+        # Escape closes the pause screen, then the help panel, and the board is as it was.
+        for opener in ("Escape", HELP):
+            if opener == "Escape":
+                game.key("Escape")
+            else:
+                game.click_canvas(*opener)
+            time.sleep(0.6)
+            if difference(region(game.picture(), 5), region(swapped, 5)) < 3:
+                fail("%s showed nothing over the board" % (opener,))
+            game.key("Escape")
+            time.sleep(0.6)
+            if difference(whole(game.picture()), whole(swapped)) > 1:
+                fail("Escape did not close what %s opened" % (opener,))
+
         # A pre-locked card cannot be dragged: the board stays as it was.
         locked = board["LockedList"][0]
         target = next(p for p in free if p // board["rows"] != locked // board["rows"])
@@ -100,7 +177,12 @@ def main():
         time.sleep(0.8)
         shot(game, "07_victory.png")
 
-        game.click_canvas(*VICTORY_BACK)
+        # Tab stays inside the panel: next level, levels, next level, levels; Enter takes the levels.
+        for _ in range(3):
+            game.key("Tab")
+            time.sleep(0.15)
+        shot(game, "07b_victory_focus.png")
+        game.key("Return")
         game.wait_line("dev: view LevelSelect")
         time.sleep(0.8)
         shot(game, "08_levels_after_win.png")

@@ -29,6 +29,7 @@
 #include "platform/core/Log.h"
 #include "platform/media/Media.h"
 #include "platform/store/Storage.h"
+#include "play/FirstRunGuide.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
@@ -67,6 +68,11 @@ inline const std::map<std::string, std::string>& englishTable() {
         {"animals", "Animals"},
         {"colours", "Colours"},
         {"varnox", "Odd ones out"},
+        {"guide_text", "Drag the lifted card onto the marked card."},
+        {"guide_locked", "A column that holds its whole group locks."},
+        {"guide_skip", "Skip"},
+        {"ok", "OK"},
+        {"hint_wrong_column", "This group belongs in the other column."},
         {"great", "GREAT!"},
         {"good_work", "GOOD WORK!"},
         {"nicely_done", "NICELY DONE!"},
@@ -129,6 +135,8 @@ struct BoardOptions {
     std::map<std::string, std::string> translations = englishTable();
     // Further tables by language tag ("_de", ...).
     std::map<std::string, std::map<std::string, std::string>> otherLanguages;
+    // A player who has never played: the first board shows its guide.
+    bool firstRun = false;
 };
 
 class BoardWorld {
@@ -151,6 +159,7 @@ public:
             if (it == resources.end()) return std::nullopt;
             return it->second;
         };
+        if (!options.firstRun) storage_.prefs().setInt(FirstRunGuide::kShownKey, 1);
         engine.buildScene([&] { build(); });
         frame();
         if (options.packs.empty()) options.packs.push_back(makePack(0, "Easy", Difficulty::easy, 3));

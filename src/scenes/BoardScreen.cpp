@@ -170,7 +170,7 @@ void buildHintPanels(GameObject& board, SceneContext& ctx) {
     root.setActive(false);
     play.hintsMenu = &hints;
 
-    GameObject& refillPanel = boardPanel(board, "RefillPanel", {900, 1000}, backdrop);
+    GameObject& refillPanel = boardPanel(board, "RefillPanel", {900, 1120}, backdrop);
     GameObject& refillRoot = *refillPanel.parent();
     UIHintsBuyMore& buyMore = refillRoot.addComponent<UIHintsBuyMore>();
     buyMore.gradient = backdrop;
@@ -186,15 +186,15 @@ void buildHintPanels(GameObject& board, SceneContext& ctx) {
     bind(thirty, play, &PlayControl::UI_HintsBuy30MoreButton);
 
     // Sharing earns hints too; the row moves out of view on a day the player shared.
-    GameObject& shareClip = node(&refillPanel, "ShareArea", {0.5f, 1}, {0.5f, 1}, {0, -520}, {820, 260});
-    GameObject& share = node(&shareClip, "Share", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {820, 240});
+    GameObject& shareClip = node(&refillPanel, "ShareArea", {0.5f, 1}, {0.5f, 1}, {0, -520}, {820, 380});
+    GameObject& share = node(&shareClip, "Share", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {820, 360});
     paint(share, {1, 1, 1, 0.06f}, Theme::radius);
     GameObject& sTitle = node(&share, "Title", {0.5f, 1}, {0.5f, 1}, {0, -20}, {760, 70});
     translated(sTitle, "share_title", Theme::body, Theme::paper(), TextAnchor::MiddleCenter, true);
-    GameObject& sText = node(&share, "Text", {0.5f, 1}, {0.5f, 1}, {0, -90}, {760, 60});
-    translated(sText, "share_text", Theme::small - 4, Theme::muted());
+    GameObject& sText = node(&share, "Text", {0.5f, 1}, {0.5f, 1}, {0, -96}, {760, 130});
+    translated(sText, "share_text", Theme::small, Theme::muted());
     Button& shareButton =
-        button(&share, "ShareButton", "share", ButtonStyle::Secondary, {0.5f, 0}, {0, 50}, {300, 80}, Theme::small);
+        button(&share, "ShareButton", "share", ButtonStyle::Secondary, {0.5f, 0}, {0, 70}, {320, 96}, Theme::small);
     UIHintsShare& row = share.addComponent<UIHintsShare>();
     row.progress = ctx.game->playerData;
     row.notice = ctx.notice;
@@ -302,9 +302,9 @@ void buildHelpPanel(GameObject& board) {
     help.HelpAnimator = &anim;
 
     GameObject& text = node(&panel, "Text", {0.5f, 1}, {0.5f, 1}, {0, -390}, {900, 1030});
-    translated(text, "help_text", Theme::small + 2, Theme::paper(), TextAnchor::UpperLeft);
+    translated(text, "help_text", Theme::small + 4, Theme::paper(), TextAnchor::UpperLeft);
     GameObject& keys = node(&panel, "Keyboard", {0.5f, 1}, {0.5f, 1}, {0, -1430}, {900, 200});
-    translated(keys, "keyboard_help", Theme::smallest + 2, Theme::muted(), TextAnchor::UpperCenter);
+    translated(keys, "keyboard_help", Theme::smallest + 4, Theme::muted(), TextAnchor::UpperCenter);
     Button& ok = closeButton(panel, root, "ok");
     holdKeyboard(root, ok, &ok);
     root.setActive(false);

@@ -50,6 +50,19 @@ engine::Text& Label(GameObject& object, int size, Color color) {
 
 const Color kLockedLook = Color::rgb255(240, 240, 240);
 
+// A rounded image over the part of `parent` between the anchors; it lets pointers through.
+engine::Image& Stretched(GameObject& parent, const std::string& name, Vec2 min, Vec2 max, Color color, float round) {
+    GameObject& o = GameObject::create(name, &parent);
+    o.rect().anchorMin = min;
+    o.rect().anchorMax = max;
+    o.rect().sizeDelta = {0, 0};
+    auto& image = o.addComponent<engine::Image>();
+    image.color = color;
+    image.cornerRadius = round;
+    image.raycastTarget = false;
+    return image;
+}
+
 }  // namespace
 
 LevelButtonArt MakeLevelButtonArt(int pixels) {
@@ -129,22 +142,9 @@ UILevelPack& MakePackButton(GameObject& container, Vec2 size) {
     // How far the player is: a bar over the left of the bottom row, the count to its right.
     GameObject& row = GameObject::create("Progress", &face);
     Band(row, 0.08f, 0.28f, side);
-    GameObject& track = GameObject::create("Track", &row);
-    track.rect().anchorMin = {0, 0.3f};
-    track.rect().sizeDelta = {0, 0};
-    track.rect().anchorMax = {0.68f, 0.7f};
-    auto& trackImage = track.addComponent<engine::Image>();
-    trackImage.color = Color::rgb255(226, 222, 214);
-    trackImage.cornerRadius = size.y * 0.04f;
-    trackImage.raycastTarget = false;
-    GameObject& bar = GameObject::create("Bar", &track);
-    bar.rect().anchorMin = {0, 0};
-    bar.rect().sizeDelta = {0, 0};
-    bar.rect().anchorMax = {0, 1};
-    auto& barImage = bar.addComponent<engine::Image>();
-    barImage.color = Color::rgb255(76, 186, 120);
-    barImage.cornerRadius = size.y * 0.04f;
-    barImage.raycastTarget = false;
+    const float round = size.y * 0.04f;
+    engine::Image& track = Stretched(row, "Track", {0, 0.3f}, {0.68f, 0.7f}, Color::rgb255(226, 222, 214), round);
+    engine::Image& bar = Stretched(track.gameObject(), "Bar", {0, 0}, {0, 1}, Color::rgb255(76, 186, 120), round);
     GameObject& count = GameObject::create("Count", &row);
     count.rect().anchorMin = {0.7f, 0};
     count.rect().sizeDelta = {0, 0};
@@ -163,7 +163,7 @@ UILevelPack& MakePackButton(GameObject& container, Vec2 size) {
     pack.packName = &nameLabel;
     pack.difText = &difficultyLabel;
     pack.progressText = &countLabel;
-    pack.progressBar = &bar;
+    pack.progressBar = &bar.gameObject();
     button.onClick.addListener(pack, &UILevelPack::onClick);
     return pack;
 }

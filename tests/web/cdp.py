@@ -130,16 +130,22 @@ class Page:
 
     def console_lines(self):
         """Every console line so far, as text."""
+        return [text for text, _ in self.console_entries()]
+
+    def console_entries(self):
+        """Every console line so far with its time (milliseconds since the epoch)."""
         lines = []
         with self.lock:
             events = list(self.events)
         for e in events:
             if e.get("method") == "Runtime.consoleAPICalled":
                 args = e["params"].get("args", [])
-                lines.append(" ".join(str(a.get("value", a.get("description", ""))) for a in args))
+                lines.append((" ".join(str(a.get("value", a.get("description", ""))) for a in args),
+                              e["params"].get("timestamp", 0)))
             elif e.get("method") == "Runtime.exceptionThrown":
                 d = e["params"]["exceptionDetails"]
-                lines.append("exception: " + str(d.get("exception", {}).get("description", d.get("text"))))
+                lines.append(("exception: " + str(d.get("exception", {}).get("description", d.get("text"))),
+                              e["params"].get("timestamp", 0)))
         return lines
 
     def wait_for_line(self, pattern, timeout, start=0):
@@ -188,7 +194,7 @@ class Browser:
         args = [binary, "--headless=new", "--remote-debugging-port=0", f"--user-data-dir={self.profile}",
                 "--no-first-run", "--no-default-browser-check", "--disable-background-networking",
                 "--disable-component-update", "--disable-sync", "--disable-extensions", "--disable-gpu",
-                "--enable-unsafe-swiftshader", "--autoplay-policy=no-user-gesture-required",
+                "--enable-unsafe-swiftshader",
                 "--disable-dev-shm-usage", f"--window-size={width},{height}",
                 f"--force-device-scale-factor={scale}", "about:blank"]
         if os.geteuid() == 0:

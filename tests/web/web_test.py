@@ -2,10 +2,11 @@
 
 Serves the web folder on 127.0.0.1 and opens it in Debian's chromium as a
 390 x 844 phone at a pixel ratio of 3, with touch. Through the DevTools
-protocol: the main menu appears (and offers no Quit), taps reach the pack and
-level screens, a touch drag swaps two cards (checked on the pixels), the
-level is won by touch, and after a reload of the page the progress and the
-settings are still there (IndexedDB). Pictures of every step and a report of
+protocol: the main menu appears (and offers no Quit), the first tap starts
+the sound, taps reach the pack and level screens, a touch drag swaps two
+cards (checked on the pixels), the level is won by touch, after a reload of
+the page the progress and the settings are still there (IndexedDB), and a
+browser without storage is told so once and plays on. Pictures of every step and a report of
 sizes and timings go to WEB/e2e/. Exit 77 skips where there is no chromium
 (a failure under CI=true).
 
@@ -226,11 +227,14 @@ def main():
 
         game.open()
         first = game.wait_line(r"first frame after")
-        game.wait_line(r"dev: view MainMenu")
-        timing = page.evaluate("""(function () { var n = performance.getEntriesByType('navigation')[0];
-            return {now: performance.now(), responseEnd: n ? n.responseEnd : null}; })()""")
-        report["first_frame_line"] = first
-        report["navigation_to_menu_ms"] = round(timing["now"])
+        menu_line = game.wait_line(r"dev: view MainMenu")
+        # Console times are the browser's clock: from the navigation's start.
+        origin = page.evaluate("performance.timeOrigin")
+        at = dict((text, stamp) for text, stamp in page.console_entries())
+        report["navigation_to_first_frame_ms"] = round(at[first] - origin)
+        report["navigation_to_menu_taking_input_ms"] = round(at[menu_line] - origin)
+        report["navigation_to_runtime_ready_ms"] = round(page.evaluate("window.kindredTimes.runtimeReady"))
+        report["game_start_to_first_frame"] = first
         canvas = page.evaluate("[canvas.width, canvas.height, canvas.clientWidth, canvas.clientHeight]")
         if canvas != [PHONE_W * PHONE_RATIO, PHONE_H * PHONE_RATIO, PHONE_W, PHONE_H]:
             fail("the canvas is %s, not the whole viewport at the device's pixel ratio" % canvas)
@@ -243,13 +247,16 @@ def main():
             return FS.readFile('/kindred/preferences.txt', {encoding: 'utf8'}); } catch (e) { return ''; } })()"""
                                                           ).splitlines() if "SOUND_ON" in line or "MUSIC_ON" in line]
         sound_on = settings()
+        audio_state = "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'"
+        report["audio_before_first_touch"] = page.evaluate(audio_state)
         game.tap_canvas(*SOUND)
         time.sleep(0.4)
         sound_before = settings()
         if sound_before == sound_on:
             fail("the sound button changed no setting")
-        audio = page.evaluate("Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'")
-        report["audio_after_first_touch"] = audio
+        report["audio_after_first_touch"] = page.evaluate(audio_state)
+        if report["audio_after_first_touch"] != "running":
+            fail("the sound did not start with the first tap: %s" % report["audio_after_first_touch"])
 
         board = game.play_level(1, "02_packs.png", "03_levels.png")
         before = game.shot("04_board.png")
@@ -333,11 +340,12 @@ def main():
     for name, s in report["sizes"].items():
         print("  %-22s %10d %10d" % (name, s["raw"], s["gzip"]))
     print("  first visit, gzip: %.2f MB" % (total / 1e6))
-    print("%s; main menu taking input %d ms after navigation" % (report["first_frame_line"],
-                                                                report["navigation_to_menu_ms"]))
+    print("after navigation: runtime ready %d ms, first frame %d ms, main menu taking input %d ms" %
+          (report["navigation_to_runtime_ready_ms"], report["navigation_to_first_frame_ms"],
+           report["navigation_to_menu_taking_input_ms"]))
     print("drag: %s" % report["drag"])
-    print("board memory: %s; sound after the first touch: %s" % (report["board_memory"],
-                                                                  report["audio_after_first_touch"]))
+    print("board memory: %s; sound before the first touch: %s, after it: %s" %
+          (report["board_memory"], report["audio_before_first_touch"], report["audio_after_first_touch"]))
     print("browser test: ok, pictures and report.json in " + out)
     print("1 passed, 0 failed")
 

@@ -51,4 +51,12 @@ Module['preRun'].push(function () {
     if (document.visibilityState === 'hidden') kindredSaveStorage();
   });
   window.addEventListener('pagehide', kindredSaveStorage);
+  // Browsers let sound start only from the end of a tap or a key: the start
+  // of a touch, which SDL's own wake-up listens to, does not count.
+  ['touchend', 'pointerup', 'keydown'].forEach(function (type) {
+    window.addEventListener(type, function () {
+      var audio = Module['SDL2'] && Module['SDL2'].audioContext;
+      if (audio && audio.state === 'suspended') audio.resume().catch(function () {});
+    }, true);
+  });
 });

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/UISystem.h"
 
 namespace engine {
 
@@ -58,6 +60,12 @@ GridLayoutGroup::Signature GridLayoutGroup::signature() const {
     s.constraintCount = constraintCount;
     s.childAlignment = childAlignment;
     return s;
+}
+
+void GridLayoutGroup::onEnable() { UISystem::get().addGrid(*this); }
+
+void GridLayoutGroup::onDisable() {
+    if (auto* ui = Engine::current().findService<UISystem>()) ui->removeGrid(*this);
 }
 
 bool GridLayoutGroup::layoutIfDirty() {

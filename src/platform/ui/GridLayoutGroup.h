@@ -45,9 +45,13 @@ public:
 
     void setDirty() { dirty_ = true; }
     bool layoutIfDirty();
+    // Whether layoutIfDirty() would place the children again.
+    bool needsLayout() const { return dirty_ || !(signature() == last_); }
     // Places every active child now.
     void layout();
 
+    void onEnable() override;
+    void onDisable() override;
     void fields(FieldVisitor& v) override;
 
 private:

@@ -13,15 +13,35 @@ namespace engine {
 UISystem::UISystem() {
     Engine& e = Engine::current();
     e.addSystem(Engine::Phase::Input, [] { Canvas::updateScreen(Engine::current().screen()); });
-    e.addSystem(Engine::Phase::Late, [this] { layout(); });
+    e.addSystem(
+        Engine::Phase::Late, [this] { layout(); }, [this] { return nextWake(); });
     e.addSystem(Engine::Phase::Render, [this] { render(); });
+}
+
+void UISystem::addGrid(GridLayoutGroup& grid) {
+    removeGrid(grid);
+    grids_.emplace_back(&grid);
+}
+
+void UISystem::removeGrid(GridLayoutGroup& grid) {
+    std::erase_if(grids_, [&](const Ref<GridLayoutGroup>& g) { return !g || g.get() == &grid; });
+}
+
+double UISystem::nextWake() const {
+    if (redraw_) return 0;
+    for (const Ref<GridLayoutGroup>& g : grids_)
+        if (const GridLayoutGroup* grid = g.get(); grid && grid->isActiveAndEnabled() && grid->needsLayout()) return 0;
+    return Engine::kForever;
 }
 
 UISystem& UISystem::get() { return Engine::current().service<UISystem>(); }
 
 void UISystem::layout() {
-    for (GridLayoutGroup* grid : Engine::current().findObjectsOfType<GridLayoutGroup>())
-        Engine::guard("layout", grid, [&] { grid->layoutIfDirty(); });
+    std::vector<Ref<GridLayoutGroup>> snapshot = grids_;
+    for (const Ref<GridLayoutGroup>& g : snapshot)
+        if (GridLayoutGroup* grid = g.get(); grid && grid->isActiveAndEnabled())
+            Engine::guard("layout", grid, [&] { grid->layoutIfDirty(); });
+    std::erase_if(grids_, [](const Ref<GridLayoutGroup>& g) { return !g; });
 }
 
 void UISystem::record(DrawList& list) {

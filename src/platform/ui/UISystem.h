@@ -8,10 +8,15 @@
 // Made on first use (a canvas's awake makes it); one per engine.
 #pragma once
 
+#include <vector>
+
 #include "platform/core/Math.h"
+#include "platform/core/Object.h"
 #include "platform/media/DrawList.h"
 
 namespace engine {
+
+class GridLayoutGroup;
 
 class UISystem {
 public:
@@ -40,9 +45,17 @@ public:
     // Runs every dirty layout now (the Late phase does this each frame).
     void layout();
     void record(DrawList& list);
+    // Grids lay out in the Late phase while enabled: they register here, in
+    // the order they were enabled, so no frame searches the scene for them.
+    void addGrid(GridLayoutGroup& grid);
+    void removeGrid(GridLayoutGroup& grid);
 
 private:
+    // Between frames: 0 while a grid must lay out or a redraw was asked for.
+    double nextWake() const;
+
     DrawList last_;
+    std::vector<Ref<GridLayoutGroup>> grids_;
     bool redraw_ = true;
     int lastWidth_ = 0, lastHeight_ = 0;
     int framesDrawn_ = 0;

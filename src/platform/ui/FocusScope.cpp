@@ -1,5 +1,7 @@
 #include "platform/ui/FocusScope.h"
 
+#include <vector>
+
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
@@ -8,8 +10,20 @@
 
 namespace engine {
 
+namespace {
+
+// The scopes enabled now; most of the time none.
+std::vector<Ref<FocusScope>>& enabledScopes() {
+    static std::vector<Ref<FocusScope>> scopes;
+    return scopes;
+}
+
+}  // namespace
+
 FocusScope* FocusScope::topmost() {
-    if (!Engine::exists()) return nullptr;
+    std::vector<Ref<FocusScope>>& enabled = enabledScopes();
+    std::erase_if(enabled, [](const Ref<FocusScope>& s) { return !s; });
+    if (enabled.empty() || !Engine::exists()) return nullptr;
     FocusScope* top = nullptr;
     for (GameObject* root : Engine::current().roots()) {
         Canvas* canvas = root->getComponent<Canvas>();
@@ -27,7 +41,12 @@ bool FocusScope::back() {
     return b && b->press();
 }
 
+void FocusScope::onDisable() {
+    std::erase_if(enabledScopes(), [this](const Ref<FocusScope>& s) { return !s || s.get() == this; });
+}
+
 void FocusScope::onEnable() {
+    enabledScopes().emplace_back(this);
     EventSystem* events = EventSystem::current();
     if (!events) return;
     Button* main = defaultButton.get();

@@ -24,13 +24,15 @@ public:
     // Pressed by the back key; null: the back key does nothing while it is open.
     Ref<Button> backButton;
 
-    // The open scope drawn on top, or null when none is open.
+    // The open scope drawn on top, or null when none is open. Asked every
+    // frame on the board: with no scope enabled it answers without a walk.
     static FocusScope* topmost();
 
     // Presses backButton; answers whether there was one to press.
     bool back();
 
     void onEnable() override;
+    void onDisable() override;
     void fields(FieldVisitor& v) override { v("defaultButton", defaultButton)("backButton", backButton); }
 };
 

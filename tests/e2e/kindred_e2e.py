@@ -18,6 +18,10 @@ import sys
 import time
 import zlib
 
+# A sanitizer build runs the game many times slower: its tests stretch every
+# wait by this factor (set by tests/e2e/CMakeLists.txt).
+SLOW = float(os.environ.get("KINDRED_E2E_SLOW", "1"))
+
 CANVAS_W, CANVAS_H = 1080, 1920
 
 
@@ -156,6 +160,7 @@ class Game:
 
     def wait_line(self, pattern, timeout=30):
         """The first log line after the last one matched that matches `pattern`."""
+        timeout *= SLOW
         deadline = time.time() + timeout
         regex = re.compile(pattern)
         while time.time() < deadline:

@@ -119,7 +119,7 @@ void buildFullGame(const SceneOptions& options) {
     // it draws over every screen, and the loading screen over everything.
     ctx.review->gameObject().setAsLastSibling();
     ctx.loadingScreen->setAsLastSibling();
-    ctx.notice->gameObject().setAsLastSibling();
+    ctx.noticeScreen->setAsLastSibling();
 
     // The switcher finds each screen at the position of its view.
     collectViews(*ctx.views);

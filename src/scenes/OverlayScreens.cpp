@@ -28,17 +28,20 @@ void buildPauseScreen(SceneContext& ctx) {
     root.setActive(false);
 }
 
+// The notice's canvas is shown only while a notice stands: an empty canvas on
+// top would take the keyboard's focus ring from the screen beneath.
 void buildNotice(SceneContext& ctx) {
     GameObject& root = GameObject::create("Notice");
     root.addComponent<Canvas>();
-    UINotice& notice = root.addComponent<UINotice>();
+    UINotice& notice = GameObject::create("NoticeControl").addComponent<UINotice>();
     GameObject& box = node(&root, "Box", {0.5f, 0}, {0.5f, 0}, {0, 520}, {860, 150});
     paint(box, Theme::ink(), 75).raycastTarget = false;
     GameObject& line = fill(&box, "Text", 24);
     notice.text = &label(line, "", Theme::body, Theme::paper(), TextAnchor::MiddleCenter, true);
-    notice.box = &box;
-    box.setActive(false);
+    notice.box = &root;
+    root.setActive(false);
     ctx.notice = &notice;
+    ctx.noticeScreen = &root;
 }
 
 void buildRatePrompt(SceneContext& ctx) {

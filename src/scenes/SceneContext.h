@@ -25,6 +25,7 @@ struct SceneContext {
     UILevelPackManager* packs = nullptr;
     UIReview* review = nullptr;
     UINotice* notice = nullptr;
+    engine::GameObject* noticeScreen = nullptr;
     engine::GameObject* loadingScreen = nullptr;
     // The labels the language screen refreshes at once.
     TranstatedText* playLabel = nullptr;

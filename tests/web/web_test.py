@@ -44,6 +44,7 @@ def LEVEL_TILE(n):
 
 
 VICTORY_BACK = (540, 600)
+GUIDE_SKIP = (540, 140)  # the first board ever: the guide's Skip
 CARD = 40  # half the side of the square compared on a card, in screenshot pixels
 
 
@@ -259,6 +260,9 @@ def main():
             fail("the sound did not start with the first tap: %s" % report["audio_after_first_touch"])
 
         board = game.play_level(1, "02_packs.png", "03_levels.png")
+        game.shot("04_first_run_guide.png")
+        game.tap_canvas(*GUIDE_SKIP)
+        time.sleep(0.6)
         before = game.shot("04_board.png")
 
         # Board places in drawable pixels (the screenshot's) and in CSS pixels (the touches').

@@ -29,6 +29,7 @@ from kindred_e2e import Game  # noqa: E402
 PLAY = (540, 1000)
 FIRST_PACK = (540, 1565)
 FIRST_LEVEL = (156, 1560)
+GUIDE_SKIP = (540, 140)
 
 
 def cpu_seconds(pid):
@@ -96,6 +97,10 @@ def board(build, music, idle):
         time.sleep(0.8)
         game.click_canvas(*FIRST_LEVEL)
         where = game.wait_board()
+        time.sleep(1.0)
+        # The first level's guide (a hand carrying a card, again and again)
+        # is animation, not a still board: its Skip button puts it away.
+        game.click_canvas(*GUIDE_SKIP)
         time.sleep(1.5)  # the deal's animation ends
         result["still"] = idle_cpu(game.proc.pid, idle)
         result["memory"] = anonymous_mb(game.proc.pid)

@@ -1,6 +1,6 @@
 """The road of one level, played in the real window with the mouse.
 
-Main menu, where Escape closes the language screen and choosing German turns
+Main menu, whose Play the keyboard reaches, where Escape closes the language screen and choosing German turns
 every label of the menu at once (the same pixels as a fresh start in German);
 Play, the easy pack, level 1, whose first-run guide is skipped; a drag swaps
 two cards on screen, a drag let go over its own place or below the board and
@@ -94,7 +94,10 @@ def main():
         game.click_canvas(*LANGUAGE_OK)
         time.sleep(0.4)
 
-        game.click_canvas(*PLAY)
+        # The keyboard reaches the menu: Tab rings Play (Continue shows only once a level was played), Enter presses it.
+        game.key("Tab")
+        time.sleep(0.2)
+        game.key("Return")
         game.wait_line("dev: view PackSelect")
         time.sleep(0.5)
         shot(game, "02_packs.png")

@@ -115,13 +115,7 @@ GameObject& place(GameObject& parent, const std::string& name, Rect r) {
 
 Text& label(GameObject& parent, const std::string& text, int size, TextAnchor align = TextAnchor::MiddleCenter,
             float inset = 8) {
-    Text& t = GameObject::createStretched("Label", parent, inset).addComponent<Text>();
-    t.text = text;
-    t.fontSize = size;
-    t.alignment = align;
-    t.color = kInk;
-    t.raycastTarget = false;
-    return t;
+    return addLabel(GameObject::createStretched("Label", parent, inset), text, size, kInk, align);
 }
 
 Image& panel(GameObject& parent, const std::string& name, Rect r, Color c, float radius) {

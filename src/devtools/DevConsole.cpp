@@ -46,14 +46,9 @@ GameObject& place(GameObject& parent, const std::string& name, float centreY, Ve
 }
 
 Text& write(GameObject& o, int size, Color color, TextAnchor alignment, bool bold = false) {
-    Text& t = o.addComponent<Text>();
-    t.fontSize = size;
+    Text& t = addLabel(o, "", size, color, alignment, bold ? Font::bold() : Font());
     t.minFontSize = 14;
-    t.color = color;
-    t.alignment = alignment;
     t.wrap = false;
-    t.raycastTarget = false;
-    if (bold) t.font = Font::bold();
     return t;
 }
 

@@ -37,14 +37,8 @@ void Band(GameObject& object, float bottom, float top, float sideInset) {
 }
 
 engine::Text& Label(GameObject& object, int size, Color color) {
-    auto& text = object.addComponent<engine::Text>();
-    text.font = engine::Font::bold();
-    text.fontSize = size;
-    text.color = color;
-    text.alignment = engine::TextAnchor::MiddleCenter;
+    auto& text = engine::addLabel(object, "", size, color, engine::TextAnchor::MiddleCenter, engine::Font::bold());
     text.wrap = false;
-    // Labels never catch the pointer: the press belongs to the button.
-    text.raycastTarget = false;
     return text;
 }
 

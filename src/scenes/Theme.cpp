@@ -32,15 +32,9 @@ Image& paint(GameObject& object, Color color, float cornerRadius) {
 }
 
 Text& label(GameObject& object, const std::string& text, int size, Color color, TextAnchor alignment, bool bold) {
-    Text& t = object.addComponent<Text>();
-    t.text = text;
-    t.fontSize = size;
+    Text& t = addLabel(object, text, size, color, alignment, bold ? Font::bold() : Font());
     // Below this a label is no longer read on a small phone: it wraps instead.
     t.minFontSize = std::min(size, Theme::smallest);
-    t.color = color;
-    t.alignment = alignment;
-    if (bold) t.font = Font::bold();
-    t.raycastTarget = false;
     return t;
 }
 

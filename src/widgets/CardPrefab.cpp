@@ -45,13 +45,8 @@ UICard& MakeCard(GameObject& parent, const std::string& name, const CardStyle& s
     face.color = style.faceColor;
     face.cornerRadius = std::max(0.f, style.cornerRadius - style.frameWidth);
     face.raycastTarget = false;
-    engine::Text& word = tile.addComponent<engine::Text>();
-    word.font = style.font;
-    word.fontSize = style.fontSize;
-    word.color = style.textColor;
-    word.alignment = engine::TextAnchor::MiddleCenter;
-    word.wrap = true;
-    word.raycastTarget = false;
+    engine::Text& word =
+        engine::addLabel(tile, "", style.fontSize, style.textColor, engine::TextAnchor::MiddleCenter, style.font);
     AnimationDrop& drop = tile.addComponent<AnimationDrop>();
 
     engine::Image& picture =

@@ -71,4 +71,15 @@ void Text::fields(FieldVisitor& v) {
     v("text", text)("fontSize", fontSize)("alignment", alignment)("wrap", wrap);
 }
 
+Text& addLabel(GameObject& object, const std::string& text, int size, Color color, TextAnchor alignment, Font font) {
+    Text& t = object.addComponent<Text>();
+    t.text = text;
+    t.font = font;
+    t.fontSize = size;
+    t.color = color;
+    t.alignment = alignment;
+    t.raycastTarget = false;
+    return t;
+}
+
 }  // namespace engine

@@ -3,7 +3,8 @@
 // it does; it is never cut off.
 //
 // fontSize is in canvas units; the label is laid out for the window's pixel
-// size each time its text, box or the window changes.
+// size each time its text, box or the window changes. addLabel makes one in
+// a single call, so every screen's labels are set up the same way.
 #pragma once
 
 #include <string>
@@ -48,5 +49,10 @@ private:
     bool cached_ = false;
     TextLayout layout_;
 };
+
+// Puts a label on `object`. A label never catches the pointer: a press on it
+// belongs to the button or row underneath.
+Text& addLabel(GameObject& object, const std::string& text, int size, Color color, TextAnchor alignment,
+               Font font = {});
 
 }  // namespace engine

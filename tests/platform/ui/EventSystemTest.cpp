@@ -70,6 +70,12 @@ const HitCase kHits[] = {
          label.addComponent<Text>().text = "hi";
      },
      "B"},
+    {"a label laid over B by addLabel lets the press through",
+     [](GameObject& root, GameObject&, GameObject&) {
+         addLabel(UIFixture::box(root, "Caption", {0, 0, 1080, 1920}), "hi", 40, Color::white(),
+                  TextAnchor::MiddleCenter);
+     },
+     "B"},
 };
 
 class HitTest : public UIFixture, public ::testing::WithParamInterface<HitCase> {};

@@ -12,11 +12,10 @@ opens: the win is kept, the preferences are on disk and the game exits 0.
 import concurrent.futures
 import os
 import signal
-import sys
 import tempfile
 import time
 
-from kindred_e2e import Game, fail, unlocked
+from kindred_e2e import Game, arguments, fail, unlocked
 
 STOPS = [
     ("the close button", lambda game: game.close()),
@@ -76,11 +75,7 @@ def stopped_in_the_pause(build, stop):
 
 
 def main():
-    build, out = sys.argv[1], sys.argv[2]
-    if not os.path.isdir(os.path.join(build, "assets", "Levels")):
-        print("skip: the build has no level packs")
-        sys.exit(77)
-    os.makedirs(out, exist_ok=True)
+    build, out = arguments()
     jobs = [("three wins", lambda: three_wins(build, out))]
     jobs += [("stopped by " + stop[0], lambda stop=stop: stopped_in_the_pause(build, stop)) for stop in STOPS]
     # The bot drives each game through its own events, so the windows may overlap.

@@ -30,6 +30,17 @@ def fail(message):
     sys.exit(1)
 
 
+def arguments():
+    """The build folder and the folder for pictures from the command line; exits 77 (skipped)
+    when the build staged no level packs."""
+    build, out = sys.argv[1], sys.argv[2]
+    if not os.path.isdir(os.path.join(build, "assets", "Levels")):
+        print("skip: the build has no level packs")
+        sys.exit(77)
+    os.makedirs(out, exist_ok=True)
+    return build, out
+
+
 def xdotool(*args):
     return subprocess.run(["xdotool", *map(str, args)], check=True, capture_output=True, text=True).stdout
 

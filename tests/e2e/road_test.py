@@ -16,11 +16,10 @@ levels of the easy pack. A picture of every screen goes to the output folder.
 """
 
 import os
-import sys
 import tempfile
 import time
 
-from kindred_e2e import Game, difference, fail, solve, swap_on_board, unlocked
+from kindred_e2e import Game, arguments, difference, fail, solve, swap_on_board, unlocked
 
 # Canvas points (1080 x 1920, y up) of the controls, as the scenes lay them out.
 PLAY = (540, 1000)             # main menu: the Play button
@@ -40,11 +39,7 @@ CARD = 50                      # half the side of the square compared on a card,
 
 
 def main():
-    build, out = sys.argv[1], sys.argv[2]
-    if not os.path.isdir(os.path.join(build, "assets", "Levels")):
-        print("skip: the build has no level packs")
-        sys.exit(77)
-    os.makedirs(out, exist_ok=True)
+    build, out = arguments()
     data = tempfile.mkdtemp(prefix="kindred-road-")
     shot = lambda game, name: game.shoot(os.path.join(out, name))
 

@@ -65,6 +65,15 @@ protected:
         for (int i = 0; i < maxFrames && !done(); ++i) engine.tick(1 / 60.f);
         return done();
     }
+    // A bot on its own object, playing `levels` levels through the game's controllers.
+    AutoPlayer& startBot(int levels) {
+        AutoPlayer& bot = GameObject::create("Bot").addComponent<AutoPlayer>();
+        bot.levels = levels;
+        bot.pause = 0.05f;
+        bot.viewsControl = GameControl::me->viewsControl;
+        bot.playControl = GameControl::me->playControl;
+        return bot;
+    }
 
     TempDir dir;
     NullRenderer renderer;
@@ -113,12 +122,7 @@ TEST_F(FullGameTest, WhereTheGameCannotQuitTheMenuOffersNoWayToQuit) {
 TEST_F(FullGameTest, TheBotWinsALevelAndTheProgressIsSaved) {
     LogCapture cap;
     ASSERT_TRUE(runUntil([] { return GameControl::me && GameControl::me->levelsLoaded; }, 120));
-    GameObject& botObject = GameObject::create("Bot");
-    AutoPlayer& bot = botObject.addComponent<AutoPlayer>();
-    bot.levels = 2;
-    bot.pause = 0.05f;
-    bot.viewsControl = GameControl::me->viewsControl;
-    bot.playControl = GameControl::me->playControl;
+    AutoPlayer& bot = startBot(2);
     ASSERT_TRUE(runUntil([&] { return bot.won >= 2 || engine.quitRequested(); }, 60 * 240));
     EXPECT_EQ(bot.won, 2);
     LevelPack& first = GameControl::me->levelsLoader->LevelPacks.at(0);
@@ -132,12 +136,7 @@ TEST_F(FullGameTest, TheBotPassesOverAPackWithTheLowestCountAFileCanHold) {
     ASSERT_TRUE(runUntil([] { return GameControl::me && GameControl::me->levelsLoaded; }, 120));
     LevelPack& first = GameControl::me->levelsLoader->LevelPacks.at(0);
     first.no_levelsUnlocked = std::numeric_limits<int>::min();
-    GameObject& botObject = GameObject::create("Bot");
-    AutoPlayer& bot = botObject.addComponent<AutoPlayer>();
-    bot.levels = 1;
-    bot.pause = 0.05f;
-    bot.viewsControl = GameControl::me->viewsControl;
-    bot.playControl = GameControl::me->playControl;
+    AutoPlayer& bot = startBot(1);
     ASSERT_TRUE(runUntil([&] { return bot.won >= 1 || engine.quitRequested(); }, 60 * 240));
     EXPECT_EQ(bot.won, 1);
     EXPECT_EQ(GameControl::me->viewsControl->packnum, 1) << "no level of the first pack is open";
@@ -152,17 +151,12 @@ TEST_F(FullGameTest, TheBoardPlaysTheBoardTrackAndLeavingItTheMenuTrack) {
     auto playing = [&] { return sound->BackgroundMusic ? sound->BackgroundMusic->clip : nullptr; };
     EXPECT_EQ(playing(), music->sounds[0]->clip);
 
-    GameObject& botObject = GameObject::create("Bot");
-    AutoPlayer& bot = botObject.addComponent<AutoPlayer>();
-    bot.levels = 1;
-    bot.pause = 0.05f;
-    bot.viewsControl = GameControl::me->viewsControl;
-    bot.playControl = GameControl::me->playControl;
+    AutoPlayer& bot = startBot(1);
     ASSERT_TRUE(runUntil([&] { return GameControl::me->viewsControl->currentView == GameView::PlayGame; }, 600));
     frames(2);
     EXPECT_EQ(playing(), music->sounds[1]->clip) << "a level plays the board track";
     ASSERT_TRUE(runUntil([&] { return bot.won >= 1; }, 60 * 60));
-    botObject.destroy();
+    bot.gameObject().destroy();
     // The victory panel's back button leads to the level screen with the menu track.
     GameObject* back = GameControl::me->playControl->victoryMenu->gameObject().findChild("Back");
     ASSERT_NE(back, nullptr);

@@ -66,10 +66,8 @@ void LoadLevelOnBoard() {
 
 bool PackFinished(int position) {
     GameControl* control = GameControl::me.get();
-    if (!control) return false;
-    const bool flags[] = {control->FinishedEasyPack, control->FinishedMediumPack, control->FinishedHardPack,
-                          control->FinishedWinterPack, control->FinishedExtraPack};
-    return position >= 0 && position < static_cast<int>(std::size(flags)) && flags[position];
+    const bool* flag = control ? control->PackFlag(position) : nullptr;
+    return flag && *flag;
 }
 
 int LastPlayedPack() {

@@ -1,5 +1,6 @@
 #include "menus/UILevelButtonManager.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "menus/UICenterToItem.h"
 #include "menus/UILevelButton.h"
 #include "menus/UISetGridHeight.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "shell/ViewsControl.h"
 
@@ -56,6 +58,15 @@ void UILevelButtonManager::Rebuild() {
         kept.push_back(levelButtons[j]);
     }
     levelButtons = std::move(kept);
+    // The first arrow key goes to the level the player would play next.
+    engine::Canvas* canvas = nullptr;
+    for (engine::GameObject* o = &gameObject(); o && !canvas; o = o->parent())
+        canvas = o->getComponent<engine::Canvas>();
+    if (canvas && !levelButtons.empty()) {
+        const int next = std::max(0, menus::FirstUnsolvedLevel(pack, finished));
+        if (next < static_cast<int>(levelButtons.size()))
+            canvas->mainButton = levelButtons[static_cast<std::size_t>(next)]->button.get();
+    }
     // Last: a pack name without a translation ends the rebuild here.
     if (packTitle) packTitle->text = menus::TranslateLowerCased(pack.name);
 

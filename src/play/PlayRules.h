@@ -4,8 +4,8 @@
 //
 // The three main packs are known by their place in the sorted pack list and
 // finish at fixed level positions (79, 89, 99), whatever their files say.
-// Further packs have no completion flag: their last level is the last one the
-// pack offers (`no_levels` - 1), and winning it always earns the pack message.
+// Further packs finish at the last level they offer (`no_levels` - 1), and
+// winning it always earns the pack message.
 #pragma once
 
 #include <array>

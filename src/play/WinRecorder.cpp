@@ -18,10 +18,6 @@
 
 namespace {
 
-// The three main packs' completion flags, by pack position.
-constexpr std::array<bool GameControl::*, 3> kMainPackFlags{
-    &GameControl::FinishedEasyPack, &GameControl::FinishedMediumPack, &GameControl::FinishedHardPack};
-
 // What a further pack is called in the pack message: its name as the pack
 // screen shows it when the translation table knows it.
 std::string PackWord(const LevelPack& pack) {
@@ -42,12 +38,13 @@ WinKind RecordWin(const WonLevel& win, GameControl& game, UIReview* review) {
     engine::Log::info(updated && written ? "true" : "false");
 
     std::array<bool, 3> finished{};
-    for (std::size_t p = 0; p < kMainPackFlags.size(); ++p) finished[p] = game.*kMainPackFlags[p];
+    for (const MainPack& main : kMainPacks) finished[main.position] = *game.PackFlag(main.position);
     WinKind kind = winKind(win.packnum, win.levelnum, pack.no_levels, finished);
-    std::optional<MainPack> main = mainPackAt(win.packnum);
-    if (kind != WinKind::level && main) {
-        game.*kMainPackFlags[main->position] = true;
-        engine::Prefs().setInt(main->preferenceKey, 1);
+    // Winter and extra are flagged as the main packs are, so that a finished
+    // pack counts its last level solved; packs after them have no flag.
+    if (bool* flag = game.PackFlag(win.packnum); flag && kind != WinKind::level) {
+        *flag = true;
+        engine::Prefs().setInt(GameControl::PackFlagKey(win.packnum), 1);
     }
     if (review) review->OnLevelWon();
     return kind;

@@ -1,9 +1,9 @@
 // Recording a won level, and the message it earns.
 //
 // Recording unlocks the next level of the pack (never past its level count),
-// writes the progress file, sets and stores a finished main pack's flag and
-// tells the rate prompt. The message is the victory panel's title and text:
-// the level, the pack or the whole game won.
+// writes the progress file, sets and stores a finished pack's flag (the three
+// main packs, winter and extra) and tells the rate prompt. The message is the
+// victory panel's title and text: the level, the pack or the whole game won.
 #pragma once
 
 #include "play/PlayRules.h"

@@ -86,6 +86,7 @@ void buildMainMenu(SceneContext& ctx) {
 
     Button& play = button(&root, "Play", "play", ButtonStyle::Primary, {0.5f, 0.5f}, {0, 20}, {640, 160}, 72);
     onClickSwitch(play, *ctx.views, GameView::PackSelect);
+    root.getComponent<Canvas>()->mainButton = &play;
     ctx.playLabel = play.gameObject().findChild("Caption")->getComponent<TranstatedText>();
 
     Button& language =

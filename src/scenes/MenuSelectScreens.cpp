@@ -7,6 +7,8 @@
 #include "menus/UILevelPack.h"
 #include "menus/UILevelPackManager.h"
 #include "menus/UISetGridHeight.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/ScrollRect.h"
@@ -54,6 +56,7 @@ void buildPackScreen(SceneContext& ctx) {
     manager.mediumColor = Theme::medium();
     manager.hardColor = Theme::hard();
     for (int i = 0; i < kPackButtons; ++i) manager.levelPacksUI.emplace_back(&MakePackButton(list, {900, 230}));
+    root.getComponent<Canvas>()->mainButton = manager.levelPacksUI.front()->gameObject().getComponent<Button>();
     ctx.views->uiLevelPackManager = &manager;
     ctx.views->packListStale.addListener(manager, &UILevelPackManager::UpdateLevelPacks);
     ctx.packs = &manager;

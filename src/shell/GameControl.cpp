@@ -1,5 +1,6 @@
 #include "shell/GameControl.h"
 
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 
@@ -37,15 +38,38 @@ void GameControl::GetComponents() {
     if (!imageManager) imageManager = gameObject().getComponentInChildren<ImageManager>();
 }
 
+namespace {
+
+struct PackFlagEntry {
+    const char* key;
+    bool GameControl::*flag;
+};
+
+constexpr PackFlagEntry kPackFlags[] = {
+    {GameControl::kEasyPackKey, &GameControl::FinishedEasyPack},
+    {GameControl::kMediumPackKey, &GameControl::FinishedMediumPack},
+    {GameControl::kHardPackKey, &GameControl::FinishedHardPack},
+    {GameControl::kWinterPackKey, &GameControl::FinishedWinterPack},
+    {GameControl::kExtraPackKey, &GameControl::FinishedExtraPack},
+};
+
+}  // namespace
+
+bool* GameControl::PackFlag(int position) {
+    if (position < 0 || position >= static_cast<int>(std::size(kPackFlags))) return nullptr;
+    return &(this->*kPackFlags[position].flag);
+}
+
+const char* GameControl::PackFlagKey(int position) {
+    if (position < 0 || position >= static_cast<int>(std::size(kPackFlags))) return nullptr;
+    return kPackFlags[position].key;
+}
+
 void GameControl::ReadPackFlags() {
     engine::PreferenceStore& store = engine::Storage::current().prefs();
-    const std::pair<const char*, bool*> flags[] = {
-        {kEasyPackKey, &FinishedEasyPack},     {kMediumPackKey, &FinishedMediumPack}, {kHardPackKey, &FinishedHardPack},
-        {kWinterPackKey, &FinishedWinterPack}, {kExtraPackKey, &FinishedExtraPack},
-    };
-    for (const auto& [key, flag] : flags) {
-        if (!store.hasKey(key)) store.setInt(key, 0);
-        if (store.getInt(key) == 1) *flag = true;
+    for (const PackFlagEntry& entry : kPackFlags) {
+        if (!store.hasKey(entry.key)) store.setInt(entry.key, 0);
+        if (store.getInt(entry.key) == 1) this->*entry.flag = true;
     }
 }
 

@@ -51,6 +51,11 @@ public:
     bool FinishedHardPack = false;
     bool FinishedWinterPack = false;
     bool FinishedExtraPack = false;
+    // The completion flag of the pack at that position of the sorted pack
+    // list and its preference key, in the order easy, medium, hard, winter,
+    // extra; null for a position past them.
+    bool* PackFlag(int position);
+    static const char* PackFlagKey(int position);
     // Asked before the screen's own back action; a listener that used the key sets the flag.
     engine::Event<bool&> onBack;
 

@@ -13,13 +13,16 @@ using namespace boardtest;
 
 namespace {
 
-// The three main packs and a further one, by position.
-BoardOptions fourPacks() {
+// The three main packs and further ones, by position: winter and extra have
+// completion flags, a sixth pack has none.
+BoardOptions packsByPosition() {
     BoardOptions options;
     options.packs.push_back(makePack(0, "Easy", Difficulty::easy, 80));
     options.packs.push_back(makePack(1, "Medium", Difficulty::medium, 90));
     options.packs.push_back(makePack(2, "Hard", Difficulty::hard, 100));
     options.packs.push_back(makePack(3, "Winter", Difficulty::easy, 30));
+    options.packs.push_back(makePack(4, "Extra", Difficulty::hard, 40));
+    options.packs.push_back(makePack(5, "Sixth", Difficulty::easy, 10));
     return options;
 }
 
@@ -45,12 +48,16 @@ TEST(Victory, TheMessageUnlockAndPackFlagsByPackPosition) {
         {2, 98, 99, {true, true, false}, "Congratulations!", "You solved level 99!", 100, true},
         {3, 29, 30, {true, true, true}, "Pack complete!", "You finished the Winter pack!", 30, true},
         {3, 3, 4, none, "Congratulations!", "You solved level 4!", 5, true},
+        {4, 39, 40, none, "Pack complete!", "You finished the Extra pack!", 40, true},
+        {4, 38, 39, none, "Congratulations!", "You solved level 39!", 40, true},
+        {5, 9, 10, none, "Pack complete!", "You finished the Sixth pack!", 10, true},
     };
-    const char* keys[] = {"EasyPack", "MediumPack", "HardPack"};
+    const char* keys[] = {"EasyPack", "MediumPack", "HardPack", "WinterPack", "ExtraPack"};
     for (const Case& c : cases) {
         SCOPED_TRACE("pack " + std::to_string(c.pack) + " level " + std::to_string(c.level));
-        BoardWorld w(fourPacks());
-        bool* flags[] = {&w.game->FinishedEasyPack, &w.game->FinishedMediumPack, &w.game->FinishedHardPack};
+        BoardWorld w(packsByPosition());
+        bool* flags[] = {&w.game->FinishedEasyPack, &w.game->FinishedMediumPack, &w.game->FinishedHardPack,
+                         &w.game->FinishedWinterPack, &w.game->FinishedExtraPack};
         for (int p = 0; p < 3; ++p) {
             *flags[p] = c.finishedBefore[p];
             Prefs().setInt(keys[p], c.finishedBefore[p] ? 1 : 0);
@@ -68,18 +75,17 @@ TEST(Victory, TheMessageUnlockAndPackFlagsByPackPosition) {
         EXPECT_EQ(w.victory->description->text, c.body);
         EXPECT_EQ(pack.no_levelsUnlocked, c.unlockedAfter);
         EXPECT_EQ(w.victory->NextLevelButton->activeSelf(), c.nextLevelOffered);
-        bool finishesMainPack = c.pack < 3 && std::string(c.title) != "Congratulations!";
-        for (int p = 0; p < 3; ++p) {
-            bool expected = c.finishedBefore[p] || (finishesMainPack && p == c.pack);
+        bool finishesPack = std::string(c.title) != "Congratulations!";
+        for (int p = 0; p < 5; ++p) {
+            bool expected = (p < 3 && c.finishedBefore[p]) || (finishesPack && p == c.pack);
             EXPECT_EQ(*flags[p], expected) << keys[p];
             EXPECT_EQ(Prefs().getInt(keys[p]), expected ? 1 : 0) << keys[p];
         }
-        EXPECT_EQ(Prefs().getInt("WinterPack"), 0);
     }
 }
 
 TEST(Victory, TheWinIsSavedAndThePanelOpensAfterTheBannersHadTheirTime) {
-    BoardWorld w(fourPacks());
+    BoardWorld w(packsByPosition());
     UIReview& review = GameObject::create("RatePrompt").addComponent<UIReview>();
     w.play->reviewMenu = &review;
     LevelPack& easy = w.loader->LevelPacks[0];
@@ -118,7 +124,7 @@ TEST(Victory, TheWinIsSavedAndThePanelOpensAfterTheBannersHadTheirTime) {
 }
 
 TEST(Victory, AWinCountsForTheLevelWonEvenWhenThePlayerMovesOnAtOnce) {
-    BoardWorld w(fourPacks());
+    BoardWorld w(packsByPosition());
     LevelPack& easy = w.loader->LevelPacks[0];
     easy.no_levelsUnlocked = 6;
     w.load(0, 5);
@@ -133,7 +139,7 @@ TEST(Victory, AWinCountsForTheLevelWonEvenWhenThePlayerMovesOnAtOnce) {
 }
 
 TEST(Victory, AWinIsKeptWhenTheControllerIsSwitchedOffDuringThePause) {
-    BoardWorld w(fourPacks());
+    BoardWorld w(packsByPosition());
     LevelPack& easy = w.loader->LevelPacks[0];
     easy.no_levelsUnlocked = 6;
     w.load(0, 5);
@@ -152,7 +158,7 @@ TEST(Victory, AWinIsKeptWhenTheControllerIsSwitchedOffDuringThePause) {
 }
 
 TEST(Victory, TheNextLevelControlLoadsTheNextLevelOrReturnsToThePacks) {
-    BoardWorld w(fourPacks());
+    BoardWorld w(packsByPosition());
     w.load(1, 88);
     w.winWithLastSwap();
     w.wait(2.6f);
@@ -172,7 +178,7 @@ TEST(Victory, TheNextLevelControlLoadsTheNextLevelOrReturnsToThePacks) {
 }
 
 TEST(Victory, AfterTheLastGameWinTheNextLevelButtonReturnsWithTheNextLoad) {
-    BoardWorld w(fourPacks());
+    BoardWorld w(packsByPosition());
     w.game->FinishedEasyPack = w.game->FinishedMediumPack = true;
     w.load(2, 99);
     w.winWithLastSwap();

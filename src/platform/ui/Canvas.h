@@ -15,10 +15,12 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Object.h"
 #include "platform/core/Screen.h"
 
 namespace engine {
 
+class Button;
 class GameObject;
 class Graphic;
 
@@ -54,6 +56,9 @@ public:
     // The arrow keys move the keyboard's focus ring over this canvas's
     // buttons; off where the screen uses the arrows itself (the board).
     bool arrowNavigation = true;
+    // The screen's main button, which the first arrow key focuses (Play, the
+    // first pack, the first unsolved level); null: the first button drawn.
+    Ref<Button> mainButton;
 
     void awake() override;
 

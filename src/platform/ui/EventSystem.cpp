@@ -9,6 +9,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FocusScope.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/ScrollRect.h"
 
 namespace engine {
 
@@ -81,6 +82,11 @@ GameObject* EventSystem::focused() const { return focus_.get(); }
 void EventSystem::setFocus(GameObject* object, bool visible) {
     focus_ = object;
     focusVisible_ = visible && object;
+    // A ring the player cannot see is no help: scroll views around it bring it in.
+    if (!focusVisible_) return;
+    for (GameObject* o = object->parent(); o; o = o->parent())
+        if (ScrollRect* scroll = o->getComponent<ScrollRect>(); scroll && scroll->isActiveAndEnabled())
+            scroll->reveal(object->worldRect());
 }
 
 void EventSystem::process() {
@@ -205,7 +211,12 @@ void EventSystem::moveFocus(Vec2 direction) {
         return std::any_of(buttons.begin(), buttons.end(), [&](Button* b) { return &b->gameObject() == o; });
     };
     if (!from || !inList(from)) {
-        setFocus(&buttons.front()->gameObject(), true);
+        // The first arrow rings the screen's main button, not whatever is drawn first (often a back arrow).
+        FocusScope* scope = FocusScope::topmost();
+        Canvas* canvas = scope ? nullptr : Canvas::topmost();
+        Button* main = scope ? scope->defaultButton.get() : canvas ? canvas->mainButton.get() : nullptr;
+        GameObject* start = main && inList(&main->gameObject()) ? &main->gameObject() : nullptr;
+        setFocus(start ? start : &buttons.front()->gameObject(), true);
         return;
     }
     Rect r = from->worldRect();

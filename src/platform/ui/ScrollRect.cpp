@@ -130,6 +130,28 @@ void ScrollRect::setNormalizedPosition(Vec2 position) {
     setAxis(1, position.y);
 }
 
+void ScrollRect::reveal(const Rect& target) {
+    if (!content || dragging_) return;
+    Rect v = viewBounds();
+    Vec2 delta;
+    for (int axis = 0; axis < 2; ++axis) {
+        if (!(axis == 0 ? horizontal : vertical)) continue;
+        float tMin = axis == 0 ? target.x : target.y, tSize = axis == 0 ? target.w : target.h;
+        float vMin = axis == 0 ? v.x : v.y, vSize = axis == 0 ? v.w : v.h;
+        float d = 0;
+        if (tSize > vSize)
+            d = axis == 0 ? vMin - tMin : (vMin + vSize) - (tMin + tSize);
+        else if (tMin < vMin)
+            d = vMin - tMin;
+        else if (tMin + tSize > vMin + vSize)
+            d = (vMin + vSize) - (tMin + tSize);
+        setAxisOf(delta, axis, d);
+    }
+    moveContentWorld(delta + offsetAfter(delta));
+    velocity_ = {};
+    hasPrev_ = false;
+}
+
 void ScrollRect::setHorizontalNormalizedPosition(float x) { setAxis(0, x); }
 void ScrollRect::setVerticalNormalizedPosition(float y) { setAxis(1, y); }
 

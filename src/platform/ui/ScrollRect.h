@@ -35,6 +35,11 @@ public:
     void setHorizontalNormalizedPosition(float x);
     void setVerticalNormalizedPosition(float y);
 
+    // Scrolls the least distance that brings `target` (a world rect of the
+    // content, a focused button for example) inside the view, never past the
+    // content's ends; a target larger than the view shows its top or left end.
+    void reveal(const Rect& target);
+
     Vec2 velocity() const { return velocity_; }  // world units per second
     void stopMovement() { velocity_ = {}; }
     bool isDragging() const { return dragging_; }

@@ -402,3 +402,39 @@ TEST_F(EventSystemTest, ArrowsMoveTheRingOnMenusButNotWhereTheScreenTakesThem) {
     key(Key::Up);
     EXPECT_EQ(events.focused(), &b.gameObject());
 }
+
+// The first arrow on a screen: its main button when it has one that can be
+// pressed, else the first button drawn (here a back arrow in the corner).
+TEST_F(EventSystemTest, TheFirstArrowRingsTheScreensMainButton) {
+    struct Case {
+        const char* what;
+        bool setMain, mainPressable, focusOnAnotherScreen;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"the main button", true, true, false, "Main"},
+        {"no main button: the first one drawn", false, true, false, "Back"},
+        {"a main button that cannot be pressed is passed over", true, false, false, "Back"},
+        {"the focus left on a hidden screen does not count", true, true, true, "Main"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EventSystem& events = eventSystem();
+        GameObject& old = canvas("Old");
+        Button& left = imageBox(old, "Left", {0, 0, 100, 100}).gameObject().addComponent<Button>();
+        GameObject& root = canvas("Menu");
+        imageBox(root, "Back", {20, 1780, 100, 100}).gameObject().addComponent<Button>();
+        Button& main = imageBox(root, "Main", {340, 900, 400, 160}).gameObject().addComponent<Button>();
+        imageBox(root, "Below", {340, 600, 400, 160}).gameObject().addComponent<Button>();
+        main.interactable = c.mainPressable;
+        if (c.setMain) root.getComponent<Canvas>()->mainButton = &main;
+        if (c.focusOnAnotherScreen) events.setFocus(&left.gameObject());
+        old.setActive(false);
+        frame();
+        key(Key::Down);
+        ASSERT_NE(events.focused(), nullptr);
+        EXPECT_EQ(events.focused()->name(), c.expected);
+        for (GameObject* o : {&events.gameObject(), &old, &root}) o->destroy();
+        frame();
+    }
+}

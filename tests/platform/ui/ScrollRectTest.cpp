@@ -1,4 +1,5 @@
-// Scroll view: normalised position, drag with the elastic ends, inertia.
+// Scroll view: normalised position, drag with the elastic ends, inertia, and
+// bringing a target (the focused button) into view.
 #include "UIFixture.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/ScrollRect.h"
@@ -141,4 +142,64 @@ TEST_F(ScrollRectTest, TheMaskClipsTheContent) {
             EXPECT_EQ(c.dest, (Rect{100, 100, 300, 400}));  // the view in pixels at scale 0.5
         }
     EXPECT_TRUE(clipped);
+}
+
+namespace {
+
+struct RevealCase {
+    const char* what;
+    float startPosition;  // normalised, before the reveal
+    Rect target;          // in the content, from its lower-left corner
+    float contentTop;     // world y of the content's top edge afterwards
+};
+
+void PrintTo(const RevealCase& c, std::ostream* os) { *os << c.what; }
+
+// The view spans world y 200 to 1000; scrolled to the top, content y 0 lies at world -1000.
+const RevealCase kReveals[] = {
+    {"a target in view stays where it is", 1, {0, 1500, 600, 200}, 1000},
+    {"one below comes up to the view's bottom edge", 1, {0, 200, 600, 200}, 2000},
+    {"the last one brings the content's end in, no farther", 1, {0, 0, 600, 100}, 2200},
+    {"one above comes down to the view's top edge", 0, {0, 1800, 600, 200}, 1000},
+    {"one taller than the view shows its top", 1, {0, 0, 600, 1000}, 2000},
+};
+
+class ScrollRevealTest : public ScrollRectTest, public ::testing::WithParamInterface<RevealCase> {};
+
+}  // namespace
+
+TEST_P(ScrollRevealTest, RevealScrollsTheLeastDistanceWithinTheEnds) {
+    const RevealCase& c = GetParam();
+    scroll->setVerticalNormalizedPosition(c.startPosition);
+    GameObject& target = box(*content, "Target", c.target);
+    scroll->reveal(target.worldRect());
+    EXPECT_NEAR(top(), c.contentTop, 0.5f);
+    settle(30);
+    EXPECT_NEAR(top(), c.contentTop, 0.5f) << "the content rests where the reveal put it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScrollRevealTest, ::testing::ValuesIn(kReveals));
+
+TEST_F(ScrollRectTest, AButtonFocusedWithTheKeysIsScrolledIntoView) {
+    for (int i = 0; i < 10; ++i)
+        imageBox(*content, "Row" + std::to_string(i), {0, 1800.f - 200 * i, 600, 200})
+            .gameObject()
+            .addComponent<Button>();
+    frame();
+    EventSystem& events = *EventSystem::current();
+    Rect v = view.worldRect();
+    for (int i = 0; i < 10; ++i) {
+        key(Key::Down);
+        ASSERT_NE(events.focused(), nullptr);
+        EXPECT_EQ(events.focused()->name(), "Row" + std::to_string(i));
+        Rect r = events.focused()->worldRect();
+        EXPECT_GE(r.y, v.y - 0.5f) << "row " << i;
+        EXPECT_LE(r.y + r.h, v.y + v.h + 0.5f) << "row " << i;
+    }
+    for (int i = 8; i >= 0; --i) {
+        key(Key::Up);
+        Rect r = events.focused()->worldRect();
+        EXPECT_GE(r.y, v.y - 0.5f) << "row " << i;
+        EXPECT_LE(r.y + r.h, v.y + v.h + 0.5f) << "row " << i;
+    }
 }

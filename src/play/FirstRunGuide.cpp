@@ -46,6 +46,10 @@ engine::Routine FirstRunGuide::Show(int from, int to) {
     setKey(line.get(), "guide_text");
     setKey(buttonCaption.get(), "guide_skip");
     if (box) box->setActive(true);
+    if (bottomBar && bottomBar->activeSelf()) {
+        bottomBar->setActive(false);
+        barHidden_ = true;
+    }
     if (fromMarker) {
         fromMarker->setActive(true);
         fromMarker->setWorldPosition(centre(from));
@@ -93,4 +97,6 @@ void FirstRunGuide::hideAll() {
     carry_.kill();
     for (engine::GameObject* o : {box.get(), hand.get(), fromMarker.get(), toMarker.get()})
         if (o) o->setActive(false);
+    if (barHidden_ && bottomBar) bottomBar->setActive(true);
+    barHidden_ = false;
 }

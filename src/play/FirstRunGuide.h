@@ -4,7 +4,8 @@
 // Once the player swapped or skipped it never shows again ("GuideShown" =
 // 1); a guide left before either (the board left) shows on the next board.
 //
-// The guide's box sits over the bottom bar and lets the board take every
+// While the guide shows, its box takes the bottom bar's place (the bar is
+// hidden and comes back with the guide's end), and the board takes every
 // drag. The hand moves by engine tweens, so the main loop wakes for it.
 #pragma once
 
@@ -31,6 +32,8 @@ public:
     // Rings under the card to carry and the card to drop it on.
     engine::Ref<engine::GameObject> fromMarker;
     engine::Ref<engine::GameObject> toMarker;
+    // The board's bottom bar, which the box stands in for.
+    engine::Ref<engine::GameObject> bottomBar;
 
     // Called when a board is dealt: starts the guide on the first board ever.
     void OnLevelLoaded();
@@ -41,7 +44,7 @@ public:
     void onDisable() override;
     void fields(engine::FieldVisitor& v) override {
         v("play", play)("box", box)("line", line)("buttonCaption", buttonCaption)("hand", hand)(
-            "fromMarker", fromMarker)("toMarker", toMarker);
+            "fromMarker", fromMarker)("toMarker", toMarker)("bottomBar", bottomBar);
     }
 
 private:
@@ -49,4 +52,5 @@ private:
     void hideAll();
     engine::RoutineHandle routine_;
     engine::Tween carry_;
+    bool barHidden_ = false;
 };

@@ -208,8 +208,8 @@ void buildHintPanels(GameObject& board, SceneContext& ctx) {
     play.hintsBuyMore = &buyMore;
 }
 
-// The first board's guide: a box over the bottom bar (the board keeps its
-// drags) and the hand that carries a card, above the cards.
+// The first board's guide: a box in the bottom bar's place (the board keeps
+// its drags) and the hand that carries a card, above the cards.
 void buildGuide(GameObject& board, PlayControl& play, GameObject& from, GameObject& to) {
     GameObject& hand = node(&board, "GuideHand", {0, 0}, {0.5f, 0.5f}, {0, 0}, {150, 150});
     atlasPicture(hand, "pointing hand");
@@ -227,6 +227,7 @@ void buildGuide(GameObject& board, PlayControl& play, GameObject& from, GameObje
     guide.hand = &hand;
     guide.fromMarker = &from;
     guide.toMarker = &to;
+    guide.bottomBar = board.findChild("BottomBar");
     bind(end, guide, &FirstRunGuide::End);
     play.onLevelLoaded.addListener(guide, &FirstRunGuide::OnLevelLoaded);
     box.setActive(false);

@@ -2,6 +2,8 @@
 // line explains locking, and the guide never comes back.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "localization/TranstatedText.h"
 #include "play/BoardWorld.h"
 #include "play/FirstRunGuide.h"
@@ -82,4 +84,39 @@ TEST(FirstRunGuide, TheMoveCarriesAMovableCardIntoItsColumnOntoOneThatDoesNotBel
     level.LockedList.clear();
     for (int p = 0; p < static_cast<int>(level.CurrentState.size()); ++p) level.LockedList.push_back(p);
     EXPECT_FALSE(guideMove(level)) << "nothing movable, no guide";
+}
+
+// The box stands where the bottom bar is: the bar steps aside while it shows
+// and is back however the guide ends.
+TEST(FirstRunGuide, TheBottomBarMakesWayForTheBoxAndComesBack) {
+    struct Case {
+        const char* how;
+        std::function<void(BoardWorld&, FirstRunGuide&)> end;
+    };
+    const Case cases[] = {
+        {"skipped", [](BoardWorld&, FirstRunGuide& guide) { guide.End(); }},
+        {"the swap made, then OK",
+         [](BoardWorld& w, FirstRunGuide& guide) {
+             std::optional<std::pair<int, int>> move = guideMove(*w.play->currentLevel);
+             ASSERT_TRUE(move);
+             w.drag(move->first, move->second);
+             w.wait(1.0f);
+             EXPECT_TRUE(guide.running());
+             EXPECT_FALSE(guide.bottomBar->activeSelf()) << "the line about locking still shows";
+             guide.End();
+         }},
+        {"the board left", [](BoardWorld&, FirstRunGuide& guide) { guide.gameObject().setActive(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        BoardWorld w(firstRun());
+        w.load();
+        FirstRunGuide& guide = *w.engine.findObjectOfType<FirstRunGuide>();
+        ASSERT_TRUE(guide.running());
+        ASSERT_TRUE(guide.bottomBar);
+        EXPECT_FALSE(guide.bottomBar->activeSelf());
+        c.end(w, guide);
+        EXPECT_FALSE(guide.running());
+        EXPECT_TRUE(guide.bottomBar->activeSelf());
+    }
 }

@@ -1,4 +1,4 @@
-// The atlas picture decoder, on whatever a damaged or hostile file may hold.
+// The atlas picture decoder (whole files and one picture of a strip), on whatever a damaged or hostile file may hold.
 //
 // Raw bytes almost never pass the decoder's checksums, so they would stop at
 // the first chunk. Most inputs are therefore made into a file first: either
@@ -114,6 +114,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (data[0] % 4 == 0) {
         Bytes png = withChecksums(data + 1, size - 1);
         (void)engine::decodePng(png.data(), png.size());
+        // The input's first chunk as one picture of a strip.
+        (void)engine::decodePngStripChunk(png.data() + 8, png.size() - 8, 1 + data[1] % 24, 1 + data[2] % 24,
+                                          data[3] % 4, 1 + data[3] % 8);
         return 0;
     }
     bool sound = false;

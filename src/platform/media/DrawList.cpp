@@ -1,11 +1,28 @@
 #include "platform/media/DrawList.h"
 
+#include "platform/media/OnDemandTexture.h"
+
 namespace engine {
+
+namespace {
+
+// A picture made on demand is recorded as the texture made for it, which the
+// command then keeps alive; false when there is none to draw.
+bool madeNow(TexturePtr& keep, const Texture*& texture) {
+    auto* onDemand = dynamic_cast<const OnDemandTexture*>(texture);
+    if (!onDemand) return true;
+    keep = onDemand->texture();
+    texture = keep.get();
+    return texture != nullptr;
+}
+
+}  // namespace
 
 void DrawList::texture(TexturePtr keep, const Texture& texture, const PixelRect& source, const Rect& dest, Color tint) {
     DrawCommand c;
     c.kind = DrawCommand::Kind::Texture;
     c.texture = &texture;
+    if (!madeNow(keep, c.texture)) return;
     c.keep = std::move(keep);
     c.source = source;
     c.dest = dest;
@@ -18,6 +35,7 @@ void DrawList::nineSlice(TexturePtr keep, const Texture& texture, const PixelRec
     DrawCommand c;
     c.kind = DrawCommand::Kind::NineSlice;
     c.texture = &texture;
+    if (!madeNow(keep, c.texture)) return;
     c.keep = std::move(keep);
     c.source = source;
     c.border = border;

@@ -2,7 +2,9 @@
 //
 // The UI records each frame into a list and draws it only when it differs
 // from the last one drawn, so an idle screen costs no drawing. The null
-// renderer records what it is asked to draw into one, for tests.
+// renderer records what it is asked to draw into one, for tests. A picture
+// made on demand (OnDemandTexture) is recorded as the texture made for it, so
+// a list keeps alive exactly the pictures it shows.
 #pragma once
 
 #include <string>

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/media/OnDemandTexture.h"
 #include "platform/media/PngDecoder.h"
 #include "platform/system/Platform.h"
 
@@ -44,12 +45,34 @@ struct AtlasLoadOperation::Index {
         std::string name;
         PixelRect rect;
         bool valid = false;
+        // In a strip: where the picture's own chunk data lies in the file.
+        long long at = -1, bytes = 0;
     };
     std::vector<Entry> entries;
     std::string error;  // non-empty: the atlas cannot be made
     // Empty when the picture was not decoded here.
     std::optional<DecodedPicture> picture;
+    // A strip of pictures, each decoded when a frame first shows it: the
+    // strip's size and the file's, read here instead of any pixels.
+    bool strip = false;
+    PngSize stripSize;
+    long long fileSize = 0;
 };
+
+namespace {
+
+// One picture of a strip, read from the file and decoded.
+std::optional<DecodedPicture> readStripPicture(const std::string& png, long long at, long long bytes, int width,
+                                               PixelRect rect) {
+    std::ifstream in(png, std::ios::binary);
+    std::vector<std::uint8_t> chunk(static_cast<std::size_t>(bytes) + 12);
+    in.seekg(at - 8);
+    if (!in || !in.read(reinterpret_cast<char*>(chunk.data()), static_cast<std::streamsize>(chunk.size())))
+        return std::nullopt;
+    return decodePngStripChunk(chunk.data(), chunk.size(), width, rect.h, rect.x, rect.w);
+}
+
+}  // namespace
 
 void Media::setRenderer(Renderer* renderer) { g_renderer = renderer; }
 Renderer* Media::renderer() { return g_renderer; }
@@ -120,7 +143,9 @@ std::shared_ptr<AtlasLoadOperation> Media::loadAtlasAsync(const std::string& pat
             }
             index->name = doc.value("name", stemOf(png));
             if (doc.contains("cell") && doc["cell"].is_number_integer()) index->cell = doc["cell"].get<int>();
-            for (const auto& e : doc["sprites"]) {
+            const auto& list = doc["sprites"];
+            index->strip = !list.empty() && list[0].is_object() && list[0].contains("at");
+            for (const auto& e : list) {
                 Index::Entry entry;
                 bool ok = e.is_object() && e.contains("name") && e["name"].is_string();
                 for (const char* k : {"x", "y", "w", "h"}) ok = ok && e.contains(k) && e[k].is_number_integer();
@@ -129,7 +154,29 @@ std::shared_ptr<AtlasLoadOperation> Media::loadAtlasAsync(const std::string& pat
                     entry.rect = {e["x"].get<int>(), e["y"].get<int>(), e["w"].get<int>(), e["h"].get<int>()};
                     entry.valid = entry.rect.w > 0 && entry.rect.h > 0 && entry.rect.x >= 0 && entry.rect.y >= 0;
                 }
+                if (ok && index->strip) {
+                    ok = e.contains("at") && e["at"].is_number_integer() && e.contains("bytes") &&
+                         e["bytes"].is_number_integer();
+                    entry.at = ok ? e["at"].get<long long>() : -1;
+                    entry.bytes = ok ? e["bytes"].get<long long>() : 0;
+                    entry.valid = entry.valid && ok;
+                }
                 index->entries.push_back(std::move(entry));
+            }
+            if (index->strip) {
+                std::uint8_t head[33];
+                std::ifstream file(png, std::ios::binary);
+                std::optional<PngSize> size;
+                if (file.read(reinterpret_cast<char*>(head), sizeof head)) size = readPngSize(head, sizeof head);
+                std::error_code ec;
+                auto length = std::filesystem::file_size(png, ec);
+                if (!size || ec) {
+                    index->error = "cannot read the pictures of " + png;
+                    return index;
+                }
+                index->stripSize = *size;
+                index->fileSize = static_cast<long long>(length);
+                return index;
             }
             // The decode is most of an atlas's load, so it happens
             // here, off the main thread.
@@ -148,6 +195,33 @@ SpriteAtlasPtr AtlasLoadOperation::result() {
     if (!index->error.empty()) {
         Log::error("sprite atlas: " + index->error);
         return nullptr;
+    }
+    if (index->strip) {
+        std::vector<SpritePtr> sprites;
+        sprites.reserve(index->entries.size());
+        const PngSize page = index->stripSize;
+        for (std::size_t i = 0; i < index->entries.size(); ++i) {
+            const Index::Entry& e = index->entries[i];
+            // The chunk's length and type come before its data, its checksum after.
+            bool inside = e.valid && e.rect.x + e.rect.w <= page.width && e.rect.y + e.rect.h <= page.height &&
+                          e.at >= 8 + 25 + 8 && e.bytes >= 0 && e.at + e.bytes + 4 <= index->fileSize;
+            if (!inside) {
+                Log::warning("sprite atlas " + index->name + ": entry " + std::to_string(i) + " skipped");
+                sprites.push_back(nullptr);
+                continue;
+            }
+            auto s = std::make_shared<Sprite>();
+            s->texture = std::make_shared<OnDemandTexture>(
+                e.rect.w, e.rect.h, index->name + "/" + e.name,
+                [png = pngPath_, at = e.at, bytes = e.bytes, width = page.width, rect = e.rect] {
+                    return readStripPicture(png, at, bytes, width, rect);
+                });
+            s->region = {0, 0, e.rect.w, e.rect.h};
+            s->name = e.name;
+            sprites.push_back(std::move(s));
+        }
+        atlas_ = std::make_shared<SpriteAtlas>(index->name, index->cell, std::move(sprites));
+        return atlas_;
     }
     Renderer* r = Media::renderer();
     // What could not be decoded here (or need not be) is left to the renderer,

@@ -118,6 +118,50 @@ std::optional<DecodedPicture> decodePng(const std::uint8_t* data, std::size_t si
     return out;
 }
 
+std::optional<PngSize> readPngSize(const std::uint8_t* data, std::size_t size) {
+    if (!data || size < 8 + 25 || std::memcmp(data, kSignature, 8) != 0) return std::nullopt;
+    const std::uint8_t* type = data + 12;
+    const std::uint8_t* body = data + 16;
+    if (bigEndian(data + 8) != 13 || std::memcmp(type, "IHDR", 4) != 0) return std::nullopt;
+    if (libdeflate_crc32(0, type, 17) != bigEndian(body + 13)) return std::nullopt;
+    const std::uint32_t width = bigEndian(body), height = bigEndian(body + 4);
+    const bool rgba8 = body[8] == 8 && body[9] == 6 && body[10] == 0 && body[11] == 0 && body[12] == 0;
+    if (!rgba8 || !sideFits(width) || height == 0 || height > 0x7FFFFFFFu) return std::nullopt;
+    return PngSize{int(width), int(height)};
+}
+
+std::optional<DecodedPicture> decodePngStripChunk(const std::uint8_t* chunk, std::size_t size, int width, int rows,
+                                                  int x, int w) {
+    if (!chunk || size < 12 || width <= 0 || rows <= 0 || rows > kMaxPngSide || x < 0 || w <= 0 || x + w > width ||
+        width > kMaxPngSide)
+        return std::nullopt;
+    const std::uint32_t length = bigEndian(chunk);
+    if (length != size - 12 || std::memcmp(chunk + 4, "IDAT", 4) != 0) return std::nullopt;
+    if (libdeflate_crc32(0, chunk + 4, length + 4) != bigEndian(chunk + 8 + length)) return std::nullopt;
+    const std::size_t stride = std::size_t(width) * 4;
+    const std::size_t filtered = std::size_t(rows) * (stride + 1);
+    if (!couldHold(length, filtered)) return std::nullopt;
+    // An empty final block closes the run that the full flush left open.
+    std::vector<std::uint8_t> run(chunk + 8, chunk + 8 + length);
+    run.push_back(0x03);
+    run.push_back(0x00);
+    std::vector<std::uint8_t> buffer(filtered);
+    libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
+    if (!inflater) return std::nullopt;
+    libdeflate_result result =
+        libdeflate_deflate_decompress(inflater, run.data(), run.size(), buffer.data(), filtered, nullptr);
+    libdeflate_free_decompressor(inflater);
+    if (result != LIBDEFLATE_SUCCESS || !unfilter(buffer.data(), stride, std::size_t(rows))) return std::nullopt;
+    DecodedPicture out;
+    out.width = w;
+    out.height = rows;
+    out.rgba.resize(std::size_t(w) * 4 * std::size_t(rows));
+    for (int y = 0; y < rows; ++y)
+        std::memcpy(&out.rgba[std::size_t(y) * std::size_t(w) * 4],
+                    &buffer[std::size_t(y) * stride + std::size_t(x) * 4], std::size_t(w) * 4);
+    return out;
+}
+
 std::optional<DecodedPicture> decodePngFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return std::nullopt;

@@ -27,6 +27,23 @@ struct DecodedPicture {
 inline constexpr int kMaxPngSide = 8192;
 
 std::optional<DecodedPicture> decodePng(const std::uint8_t* data, std::size_t size);
+
+// The size a PNG's first 33 bytes (signature and header) give, when the file
+// is of the kind read here. Its height may pass kMaxPngSide: a strip of
+// pictures is never decoded whole.
+struct PngSize {
+    int width = 0;
+    int height = 0;
+};
+std::optional<PngSize> readPngSize(const std::uint8_t* data, std::size_t size);
+
+// One picture of a strip whose pictures each have an IDAT chunk of their own,
+// a deflate run that ends on a full flush (the atlas builder writes them so).
+// `chunk` is that whole chunk: length, type, data and checksum. Its data must
+// inflate to exactly `rows` rows of `width` pixels; answered are the columns
+// [x, x + w) of those rows. Empty for a damaged chunk or a bad size.
+std::optional<DecodedPicture> decodePngStripChunk(const std::uint8_t* chunk, std::size_t size, int width, int rows,
+                                                  int x, int w);
 // The file read whole, then decoded; empty when it cannot be read.
 std::optional<DecodedPicture> decodePngFile(const std::string& path);
 

@@ -8,6 +8,12 @@
 // texture's top-left corner. An entry that leaves the texture is skipped with
 // a warning (its index stays taken, by an empty sprite), so one bad entry does
 // not shift every sprite after it.
+//
+// When the entries also say where each picture's own compressed rows lie in
+// the PNG ("at", "bytes": a strip as the atlas builder writes it), the atlas
+// holds no pixels at all: each sprite is a picture of its own, an
+// OnDemandTexture decoded when a frame first shows it and freed when no frame
+// does, with a region covering that picture.
 #pragma once
 
 #include <future>
@@ -43,7 +49,8 @@ private:
 using SpriteAtlasPtr = std::shared_ptr<SpriteAtlas>;
 
 // Reading and checking the files and decoding the picture happen on another
-// thread; only the texture is made on the main thread, when the result is taken.
+// thread; only the texture is made on the main thread, when the result is
+// taken (for a strip, only its index and size are read).
 class AtlasLoadOperation {
 public:
     // True once the files have been read and decoded (the result then no longer waits).

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include <unistd.h>
 
@@ -13,7 +14,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/media/AudioSource.h"
+#include "platform/media/DrawList.h"
 #include "platform/media/Media.h"
+#include "platform/media/OnDemandTexture.h"
 #include "platform/media/PngFiles.h"
 
 using namespace engine;
@@ -145,6 +148,139 @@ TEST_F(MediaTest, AtlasPicturesArriveDecodedAndUndecodableOnesGoToTheRenderer) {
     texture = dynamic_cast<NullTexture*>(undecoded->sprite(0)->texture.get());
     ASSERT_TRUE(texture);
     EXPECT_EQ(texture->source(), (root / "Atlases/Real.png").string());
+}
+
+namespace {
+
+// A picture of w x h pixels all of one colour.
+std::vector<std::uint8_t> plain(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    std::vector<std::uint8_t> px;
+    for (int i = 0; i < w * h; ++i) px.insert(px.end(), {r, g, b, 255});
+    return px;
+}
+
+// A renderer that counts the textures it makes.
+class CountingRenderer : public NullRenderer {
+public:
+    bool needsPixels() const override { return true; }
+    TexturePtr createTexture(int width, int height, const std::uint8_t* rgba) override {
+        ++made;
+        if (rgba) last.assign(rgba, rgba + std::size_t(width) * std::size_t(height) * 4);
+        return NullRenderer::createTexture(width, height, rgba);
+    }
+    int made = 0;
+    std::vector<std::uint8_t> last;
+};
+
+// The index of a strip; a place of 0 leaves the entry's "at" out.
+std::string stripIndex(const pngfiles::Strip& strip, int w, const std::vector<int>& heights) {
+    std::string json = R"({"name": "Strip", "cell": 2, "sprites": [)";
+    int y = 0;
+    for (std::size_t i = 0; i < heights.size(); ++i) {
+        json += (i ? "," : "") + std::string(R"({"name": "p)") + std::to_string(i) + R"(", "x": 0, "y": )" +
+                std::to_string(y) + R"(, "w": )" + std::to_string(w) + R"(, "h": )" + std::to_string(heights[i]) +
+                (strip.at[i] ? R"(, "at": )" + std::to_string(strip.at[i]) : "") + R"(, "bytes": )" +
+                std::to_string(strip.bytes[i]) + "}";
+        y += heights[i];
+    }
+    return json + "]}";
+}
+
+}  // namespace
+
+TEST_F(MediaTest, StripPicturesAreMadeWhileAFrameShowsThemAndOnlyThen) {
+    const std::vector<std::vector<std::uint8_t>> pictures = {plain(2, 2, 255, 0, 0), plain(2, 3, 0, 255, 0),
+                                                             plain(2, 2, 0, 0, 255)};
+    pngfiles::Strip strip = pngfiles::strip(2, pictures);
+    fs::create_directories(root / "Atlases");
+    std::ofstream(root / "Atlases/Strip.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(strip.file.data()), std::streamsize(strip.file.size()));
+    text("Atlases/Strip.json", stripIndex(strip, 2, {2, 3, 2}));
+    std::optional<DecodedPicture> whole = decodePng(strip.file.data(), strip.file.size());
+    ASSERT_TRUE(whole) << "a strip is an ordinary PNG as well";
+    EXPECT_EQ(whole->height, 7);
+
+    CountingRenderer counting;
+    Media::setRenderer(&counting);
+    SpriteAtlasPtr atlas = Media::loadAtlas("Atlases/Strip");
+    ASSERT_TRUE(atlas);
+    ASSERT_EQ(atlas->spriteCount(), 3);
+    EXPECT_EQ(counting.made, 0) << "loading reads no picture";
+    SpritePtr green = atlas->sprite(1);
+    EXPECT_EQ(green->region, (PixelRect{0, 0, 2, 3}));
+    EXPECT_EQ(green->texture->width(), 2);
+    EXPECT_EQ(green->texture->height(), 3);
+    auto* onDemand = dynamic_cast<OnDemandTexture*>(green->texture.get());
+    ASSERT_TRUE(onDemand);
+
+    auto show = [&](const SpritePtr& s) {
+        DrawList list;
+        list.texture(s->texture, *s->texture, s->region, {0, 0, 10, 10}, Color{});
+        return list;
+    };
+    DrawList frame = show(green);
+    ASSERT_EQ(frame.commands().size(), 1u);
+    EXPECT_NE(frame.commands()[0].texture, green->texture.get()) << "the frame draws the texture made for it";
+    EXPECT_EQ(counting.made, 1);
+    EXPECT_EQ(counting.last, pictures[1]);
+    EXPECT_TRUE(onDemand->resident());
+    DrawList next = show(green);
+    EXPECT_EQ(counting.made, 1) << "frames that show one picture share its texture";
+    EXPECT_EQ(next.commands()[0].texture, frame.commands()[0].texture);
+
+    frame.clear();
+    next.clear();
+    EXPECT_FALSE(onDemand->resident()) << "no frame shows it: the texture is gone";
+    DrawList again = show(green);
+    EXPECT_EQ(counting.made, 2);
+    EXPECT_EQ(counting.last, pictures[1]);
+    show(atlas->sprite(2));
+    EXPECT_EQ(counting.last, pictures[2]);
+}
+
+TEST_F(MediaTest, DamagedStripPicturesDrawNothingAndSaySoOnce) {
+    const std::vector<std::vector<std::uint8_t>> pictures = {plain(2, 2, 255, 0, 0), plain(2, 2, 0, 255, 0)};
+    const pngfiles::Strip good = pngfiles::strip(2, pictures);
+    fs::create_directories(root / "Atlases");
+    struct Case {
+        const char* what;
+        std::function<void(pngfiles::Strip&, std::vector<int>& heights)> spoil;
+        bool skippedAtLoad;
+    };
+    const Case cases[] = {
+        {"a flipped byte in the picture's data", [](auto& s, auto&) { s.file[s.at[1] + 7] ^= 0x10; }, false},
+        {"a picture taller than its rows", [](auto&, auto& heights) { heights[1] = 1; }, false},
+        {"a place off the chunk's start", [](auto& s, auto&) { s.at[1] += 1; }, false},
+        {"the file cut after the index was written", [](auto& s, auto&) { s.file.resize(s.at[1] + 4); }, true},
+        {"a place inside the header", [](auto& s, auto&) { s.at[1] = 12; }, true},
+        {"no place at all", [](auto& s, auto&) { s.at[1] = 0; }, true},
+    };
+    CountingRenderer counting;
+    Media::setRenderer(&counting);
+    for (const Case& c : cases) {
+        pngfiles::Strip strip = good;
+        std::vector<int> heights = {2, 2};
+        c.spoil(strip, heights);
+        std::ofstream(root / "Atlases/Strip.png", std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(strip.file.data()), std::streamsize(strip.file.size()));
+        text("Atlases/Strip.json", stripIndex(strip, 2, heights));
+        LogCapture log;
+        SpriteAtlasPtr atlas = Media::loadAtlas("Atlases/Strip");
+        ASSERT_TRUE(atlas) << c.what;
+        SpritePtr sprite = atlas->sprite(1);
+        EXPECT_EQ(!sprite, c.skippedAtLoad) << c.what;
+        if (!sprite) {
+            EXPECT_EQ(log.count("sprite atlas Strip: entry 1 skipped"), 1) << c.what;
+            continue;
+        }
+        for (int frame = 0; frame < 2; ++frame) {
+            DrawList list;
+            list.texture(sprite->texture, *sprite->texture, sprite->region, {0, 0, 10, 10}, Color{});
+            EXPECT_TRUE(list.empty()) << c.what;
+        }
+        EXPECT_EQ(log.errorCount(), 1) << c.what;
+        EXPECT_EQ(log.count("picture Strip/p1 cannot be loaded"), 1) << c.what;
+    }
 }
 
 TEST_F(MediaTest, MissingOrDamagedAtlasesGiveNothingAndSaySo) {

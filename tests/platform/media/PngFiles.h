@@ -73,4 +73,47 @@ inline std::vector<std::uint8_t> rgba(int w, int h, const std::vector<std::uint8
     return file({std::uint32_t(w), std::uint32_t(h)}, scanlines);
 }
 
+// A strip as the atlas builder writes it: pictures of `w` pixels a row,
+// stacked, each one's rows (unfiltered) the data of an IDAT chunk of its own
+// that ends byte-aligned (here: stored deflate blocks, none final), between a
+// chunk holding the zlib header and one holding the stream's end.
+struct Strip {
+    std::vector<std::uint8_t> file;
+    std::vector<std::size_t> at, bytes;  // each picture's chunk data in `file`
+};
+
+inline Strip strip(int w, const std::vector<std::vector<std::uint8_t>>& pictures) {
+    Strip out;
+    out.file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::size_t height = 0;
+    for (const auto& p : pictures) height += p.size() / (std::size_t(w) * 4);
+    std::vector<std::uint8_t> ihdr;
+    put32(ihdr, std::uint32_t(w));
+    put32(ihdr, std::uint32_t(height));
+    ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});
+    auto append = [&](const std::vector<std::uint8_t>& c) { out.file.insert(out.file.end(), c.begin(), c.end()); };
+    append(chunk("IHDR", ihdr));
+    append(chunk("IDAT", {0x78, 0x01}));
+    std::vector<std::uint8_t> all;
+    for (const auto& p : pictures) {
+        std::vector<std::uint8_t> rows;
+        for (std::size_t y = 0; y < p.size() / (std::size_t(w) * 4); ++y) {
+            rows.push_back(0);
+            rows.insert(rows.end(), p.begin() + std::ptrdiff_t(y * w * 4), p.begin() + std::ptrdiff_t((y + 1) * w * 4));
+        }
+        all.insert(all.end(), rows.begin(), rows.end());
+        std::vector<std::uint8_t> stored = {0x00, std::uint8_t(rows.size()), std::uint8_t(rows.size() >> 8),
+                                            std::uint8_t(~rows.size()), std::uint8_t(~rows.size() >> 8)};
+        stored.insert(stored.end(), rows.begin(), rows.end());
+        out.at.push_back(out.file.size() + 8);
+        out.bytes.push_back(stored.size());
+        append(chunk("IDAT", stored));
+    }
+    std::vector<std::uint8_t> end = {0x03, 0x00};
+    put32(end, std::uint32_t(libdeflate_adler32(1, all.data(), all.size())));
+    append(chunk("IDAT", end));
+    append(chunk("IEND", {}));
+    return out;
+}
+
 }  // namespace pngfiles

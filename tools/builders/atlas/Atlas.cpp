@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cmath>
 #include <sstream>
 #include <stdexcept>
 
@@ -32,24 +31,15 @@ Atlas buildAtlas(const std::vector<SpriteEntry>& sprites, EmojiFont& font, const
                  const std::string& listPath) {
     if (sprites.empty()) throw std::runtime_error(listPath + ": lists no sprite");
     int count = static_cast<int>(sprites.size());
-    int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
-    int rows = (count + columns - 1) / columns;
-    int stride = options.cell + options.gap;
-    int width = columns * stride - options.gap;
-    int height = rows * stride - options.gap;
-    if (width > options.maxSide || height > options.maxSide)
-        throw std::runtime_error(listPath + ": " + std::to_string(count) + " sprites need a page of " +
-                                 std::to_string(width) + " x " + std::to_string(height) + " pixels, more than the " +
-                                 std::to_string(options.maxSide) + " a texture may have");
+    if (static_cast<long long>(count) * options.cell > 0x7FFFFFFF)
+        throw std::runtime_error(listPath + ": " + std::to_string(count) + " sprites are too many for one strip");
 
     Atlas atlas;
-    atlas.page = Image(width, height);
     std::ostringstream failures;
     int failed = 0;
     for (int i = 0; i < count; ++i) {
         const SpriteEntry& sprite = sprites[i];
-        Rect cell{(i % columns) * stride, (i / columns) * stride, options.cell, options.cell};
-        atlas.cells.push_back(cell);
+        atlas.cells.push_back({0, i * options.cell, options.cell, options.cell});
         std::string error;
         std::optional<Image> glyph = font.render(sprite.codepoints, error);
         if (glyph && opaqueBounds(*glyph).w == 0) {
@@ -62,8 +52,7 @@ Atlas buildAtlas(const std::vector<SpriteEntry>& sprites, EmojiFont& font, const
                      << formatCodepoints(sprite.codepoints) << "): " << error;
             continue;
         }
-        Image picture = fitToCell(*glyph, options.cell);
-        copyArea(picture, {0, 0, options.cell, options.cell}, atlas.page, cell.x, cell.y);
+        atlas.pictures.push_back(fitToCell(*glyph, options.cell));
     }
     if (failed > kListedFailures) failures << "\n  ... and " << failed - kListedFailures << " more";
     if (failed)
@@ -72,7 +61,8 @@ Atlas buildAtlas(const std::vector<SpriteEntry>& sprites, EmojiFont& font, const
     return atlas;
 }
 
-std::string atlasIndexJson(const std::vector<SpriteEntry>& sprites, const Atlas& atlas, const AtlasOptions& options) {
+std::string atlasIndexJson(const std::vector<SpriteEntry>& sprites, const Atlas& atlas, const AtlasOptions& options,
+                           const std::vector<PngChunkSpan>& spans) {
     std::ostringstream out;
     out << "{\"name\":" << nlohmann::json(options.name).dump() << ",\"cell\":" << options.cell << ",\"sprites\":[";
     for (size_t i = 0; i < sprites.size(); ++i) {
@@ -83,6 +73,8 @@ std::string atlasIndexJson(const std::vector<SpriteEntry>& sprites, const Atlas&
         entry["y"] = r.y;
         entry["w"] = r.w;
         entry["h"] = r.h;
+        entry["at"] = spans.at(i).offset;
+        entry["bytes"] = spans.at(i).bytes;
         out << (i ? ",\n" : "\n") << entry.dump();
     }
     out << "\n]}\n";

@@ -1,10 +1,13 @@
-// The picture atlas: every sprite of the list in one page of square cells, in
-// list order, row after row, with a transparent gap between cells so that
-// linear filtering of one picture never picks up its neighbour.
+// The picture atlas: every sprite of the list drawn into a square cell of its
+// own, the cells stacked in list order into one strip a cell wide
+// (writePngStrip), so that the game decodes and keeps only the pictures a
+// screen shows instead of one page of them all.
 //
-// The index written beside the page lists the sprites in the same order; a
-// sprite's position in that list is its index in the atlas:
-//   {"name":"ImgBasePack","cell":128,"sprites":[{"name":..,"x":..,"y":..,"w":..,"h":..},...]}
+// The index written beside the strip lists the sprites in the same order; a
+// sprite's position in that list is its index in the atlas. "at" and "bytes"
+// say where the sprite's own compressed rows lie in the PNG file:
+//   {"name":"ImgBasePack","cell":128,
+//    "sprites":[{"name":..,"x":..,"y":..,"w":..,"h":..,"at":..,"bytes":..},...]}
 #pragma once
 
 #include <string>
@@ -17,13 +20,11 @@
 struct AtlasOptions {
     std::string name = "ImgBasePack";
     int cell = 128;
-    int gap = 2;
-    int maxSide = 8192;  // what every renderer the game uses accepts as a texture
 };
 
 struct Atlas {
-    Image page;
-    std::vector<Rect> cells;  // one per sprite, in list order
+    std::vector<Image> pictures;  // one cell-sized picture per sprite, in list order
+    std::vector<Rect> cells;      // where each picture sits on the strip
 };
 
 // Draws every sprite into its cell. A sprite the font cannot draw is not
@@ -32,8 +33,10 @@ struct Atlas {
 Atlas buildAtlas(const std::vector<SpriteEntry>& sprites, EmojiFont& font, const AtlasOptions& options,
                  const std::string& listPath);
 
-// The index as described above, one sprite per line so that changes diff well.
-std::string atlasIndexJson(const std::vector<SpriteEntry>& sprites, const Atlas& atlas, const AtlasOptions& options);
+// The index as described above, one sprite per line so that changes diff well;
+// `spans` are what writePngStrip answered for the atlas's pictures.
+std::string atlasIndexJson(const std::vector<SpriteEntry>& sprites, const Atlas& atlas, const AtlasOptions& options,
+                           const std::vector<PngChunkSpan>& spans);
 
 // Fits one glyph picture into a cell-sized square: pixel for pixel when its
 // visible part fits the centred square (true for the emoji font at 128), else

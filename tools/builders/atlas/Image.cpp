@@ -1,11 +1,13 @@
 #include "Image.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 namespace {
@@ -225,4 +227,105 @@ void writePng(const Image& image, const std::string& path) {
     }
     std::filesystem::rename(temp, target, ec);
     if (ec) throw std::runtime_error(path + ": " + ec.message());
+}
+
+namespace {
+
+void putBigEndian(std::string& out, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((v >> shift) & 0xFF));
+}
+
+// Appends one chunk; answers where its data starts.
+size_t putChunk(std::string& out, const char* type, const std::string& data) {
+    putBigEndian(out, static_cast<uint32_t>(data.size()));
+    size_t start = out.size();
+    out.append(type, 4);
+    out += data;
+    uLong crc = crc32(0, reinterpret_cast<const Bytef*>(out.data() + start), static_cast<uInt>(out.size() - start));
+    putBigEndian(out, static_cast<uint32_t>(crc));
+    return start + 4;
+}
+
+// Feeds `input` to the stream and answers everything the flush kind releases.
+std::string deflateSome(z_stream& z, std::string input, int flush) {
+    std::string out;
+    z.next_in = reinterpret_cast<Bytef*>(input.data());
+    z.avail_in = static_cast<uInt>(input.size());
+    char buffer[1 << 16];
+    do {
+        z.next_out = reinterpret_cast<Bytef*>(buffer);
+        z.avail_out = sizeof buffer;
+        int status = deflate(&z, flush);
+        if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR)
+            throw std::runtime_error("deflate failed");
+        out.append(buffer, sizeof buffer - z.avail_out);
+    } while (z.avail_out == 0 || z.avail_in > 0);
+    return out;
+}
+
+}  // namespace
+
+std::vector<PngChunkSpan> writePngStrip(const std::vector<Image>& pictures, const std::string& path) {
+    if (pictures.empty()) throw std::runtime_error(path + ": no pictures to write");
+    const int width = pictures.front().width;
+    long long height = 0;
+    for (const Image& picture : pictures) {
+        if (picture.width != width || picture.height <= 0)
+            throw std::runtime_error(path + ": the pictures of a strip must be equally wide");
+        height += picture.height;
+    }
+    if (width <= 0 || height > 0x7FFFFFFF) throw std::runtime_error(path + ": the strip is too large for a PNG");
+
+    std::string file("\x89PNG\r\n\x1A\n", 8);
+    std::string header;
+    putBigEndian(header, static_cast<uint32_t>(width));
+    putBigEndian(header, static_cast<uint32_t>(height));
+    header += std::string("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA, deflate, no filter choice, not interlaced
+    putChunk(file, "IHDR", header);
+
+    z_stream z{};
+    if (deflateInit(&z, 6) != Z_OK) throw std::runtime_error("deflate cannot start");
+    std::vector<PngChunkSpan> spans;
+    try {
+        bool first = true;
+        for (const Image& picture : pictures) {
+            std::vector<uint8_t> px = toStraightAlpha(picture);
+            bleed(px, picture.width, picture.height, 3);
+            std::string rows;
+            size_t stride = static_cast<size_t>(width) * 4;
+            rows.reserve((stride + 1) * picture.height);
+            for (int y = 0; y < picture.height; ++y) {
+                rows.push_back('\0');
+                rows.append(reinterpret_cast<const char*>(&px[y * stride]), stride);
+            }
+            std::string packed = deflateSome(z, std::move(rows), Z_FULL_FLUSH);
+            if (first) {
+                // The zlib header comes first in the stream: a chunk of its own.
+                putChunk(file, "IDAT", packed.substr(0, 2));
+                packed.erase(0, 2);
+                first = false;
+            }
+            size_t at = putChunk(file, "IDAT", packed);
+            spans.push_back({at, packed.size()});
+        }
+        putChunk(file, "IDAT", deflateSome(z, {}, Z_FINISH));
+    } catch (...) {
+        deflateEnd(&z);
+        throw;
+    }
+    deflateEnd(&z);
+    putChunk(file, "IEND", {});
+
+    std::filesystem::path target(path);
+    std::error_code ec;
+    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
+    std::string temp = path + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(file.data(), static_cast<std::streamsize>(file.size()));
+        if (!out.flush()) throw std::runtime_error(temp + ": write error");
+    }
+    std::filesystem::rename(temp, target, ec);
+    if (ec) throw std::runtime_error(path + ": " + ec.message());
+    return spans;
 }

@@ -10,6 +10,7 @@
 // deterministic: the same input gives the same bytes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -51,7 +52,24 @@ void blendPixel(Image& dst, int x, int y, const uint8_t rgba[4]);
 // Writes the picture as 8-bit straight-alpha RGBA PNG, through a temporary file
 // renamed into place. Rows are stored unfiltered: for pictures on a transparent
 // ground that gives both the smallest file and the fastest decoding (the game
-// decodes the atlas at every start). Fully transparent pixels up to three pixels away from a
+// decodes its pictures as it shows them). Fully transparent pixels up to three pixels away from a
 // visible one take the average colour of their visible neighbours (alpha stays
 // zero). Throws std::runtime_error on failure.
 void writePng(const Image& image, const std::string& path);
+
+// Where one picture's compressed rows lie in a file written by writePngStrip.
+struct PngChunkSpan {
+    size_t offset = 0;  // first byte of the chunk's data, behind its length and type
+    size_t bytes = 0;   // length of the data, without the checksum after it
+};
+
+// Writes equally wide pictures stacked top to bottom as one 8-bit RGBA PNG,
+// prepared as writePng prepares a picture (each one on its own, so no colour
+// bleeds from one into the next). The file is an ordinary PNG, and more:
+// the rows of each picture are one IDAT chunk of their own, unfiltered, whose
+// deflate data ends on a full flush. Such a chunk starts on a byte boundary
+// and refers back to nothing before it, so a reader inflates one picture
+// without the others by appending an empty final block (bytes 03 00). The
+// zlib header and the stream's end sit in chunks of their own. Answers each
+// picture's chunk in order. Throws std::runtime_error on failure.
+std::vector<PngChunkSpan> writePngStrip(const std::vector<Image>& pictures, const std::string& path);

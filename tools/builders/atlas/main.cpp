@@ -1,6 +1,6 @@
 // Builds the picture atlas and the app icon from the colour emoji font.
 //
-//   kindred-atlas atlas SPRITE_LIST FONT OUT_DIR   writes OUT_DIR/ImgBasePack.png and .json
+//   kindred-atlas atlas SPRITE_LIST FONT OUT_DIR   writes OUT_DIR/ImgBasePack.png (a strip) and .json
 //   kindred-atlas icon FONT OUT_PNG                writes the 256 x 256 app icon
 //   kindred-atlas icons FONT OUT_DIR NAME          writes the icon at every size a desktop
 //                                                  asks for, as OUT_DIR/NxN/apps/NAME.png
@@ -62,11 +62,11 @@ int main(int argc, char** argv) {
             AtlasOptions options;
             Atlas atlas = buildAtlas(sprites, font, options, listPath);
             fs::path out = argv[4];
-            writePng(atlas.page, (out / (options.name + ".png")).string());
-            writeText(out / (options.name + ".json"), atlasIndexJson(sprites, atlas, options));
+            std::vector<PngChunkSpan> spans = writePngStrip(atlas.pictures, (out / (options.name + ".png")).string());
+            writeText(out / (options.name + ".json"), atlasIndexJson(sprites, atlas, options, spans));
             auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
-            std::printf("%s: %zu sprites on %d x %d pixels (%lld ms)\n", options.name.c_str(), sprites.size(),
-                        atlas.page.width, atlas.page.height, static_cast<long long>(ms.count()));
+            std::printf("%s: %zu sprites of %d x %d pixels (%lld ms)\n", options.name.c_str(), sprites.size(),
+                        options.cell, options.cell, static_cast<long long>(ms.count()));
             return 0;
         }
         if (command == "icon" && argc == 4) {

@@ -32,16 +32,24 @@ FIRST_LEVEL = (156, 1560)
 GUIDE_SKIP = (540, 140)
 
 
-def cpu_seconds(pid):
-    """CPU time of every thread, to the nanosecond (the scheduler's own count)."""
-    total = 0
+def thread_seconds(pid):
+    """CPU time of each thread, to the nanosecond (the scheduler's own count)."""
+    times = {}
     for task in os.listdir("/proc/%d/task" % pid):
         try:
             with open("/proc/%d/task/%s/schedstat" % (pid, task)) as f:
-                total += int(f.read().split()[0])
+                times[task] = int(f.read().split()[0]) / 1e9
         except (FileNotFoundError, ProcessLookupError):
             pass  # a thread that ended meanwhile
-    return total / 1e9
+    return times
+
+
+def cpu_since(pid, before):
+    """CPU time spent since `before` (thread_seconds) by the threads alive now.
+
+    A thread that ended in between takes its time with it; one that began
+    counts in full."""
+    return sum(t - before.get(task, 0) for task, t in thread_seconds(pid).items())
 
 
 def anonymous_mb(pid):
@@ -54,9 +62,9 @@ def anonymous_mb(pid):
 
 def idle_cpu(pid, seconds):
     """Per cent of one core over `seconds` of doing nothing."""
-    before, start = cpu_seconds(pid), time.time()
+    before, start = thread_seconds(pid), time.time()
     time.sleep(seconds)
-    return 100 * (cpu_seconds(pid) - before) / (time.time() - start)
+    return 100 * cpu_since(pid, before) / (time.time() - start)
 
 
 def probe(build, *args):
@@ -70,9 +78,9 @@ def probe(build, *args):
 def drags(build, pid, window, x, y):
     """Slow-drag latency (p50, p90 ms) and fast-drag CPU (per cent of a core)."""
     slow = probe(build, window, x, y, "slow", 40, 50)
-    before, start = cpu_seconds(pid), time.time()
+    before, start = thread_seconds(pid), time.time()
     probe(build, window, x, y, "fast", 3, 4)
-    fast = 100 * (cpu_seconds(pid) - before) / (time.time() - start)
+    fast = 100 * cpu_since(pid, before) / (time.time() - start)
     return float(slow[1]), float(slow[2]), fast
 
 
@@ -101,7 +109,9 @@ def board(build, music, idle):
         # The first level's guide (a hand carrying a card, again and again)
         # is animation, not a still board: its Skip button puts it away.
         game.click_canvas(*GUIDE_SKIP)
-        time.sleep(1.5)  # the deal's animation ends
+        # The deal's animation ends, and the sound output, quiet since the
+        # last click, closes with its thread (1 to 2 s).
+        time.sleep(2.5)
         result["still"] = idle_cpu(game.proc.pid, idle)
         result["memory"] = anonymous_mb(game.proc.pid)
         if not music:

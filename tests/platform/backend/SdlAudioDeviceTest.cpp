@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+#include <chrono>
 
 #include "platform/core/Log.h"
 
@@ -143,4 +145,88 @@ TEST(SdlAudioDevice, StreamsTheBuiltMusicOneTrackAtATime) {
     device.stop(second);
     EXPECT_FALSE(device.isPlaying(second));
     EXPECT_EQ(device.loadClip(audio + "missing.ogg"), nullptr);
+}
+
+namespace {
+
+// Waits, up to a limit far above the quiet time, for the output to stop.
+bool sleepsSoon(const SdlAudioDevice& device) {
+    for (int i = 0; i < 500 && device.outputRunning(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return !device.outputRunning();
+}
+
+}  // namespace
+
+// SDL's audio thread runs only while something is heard: the output closes
+// after a quiet spell and the next sound opens it again, with the effects'
+// samples and the music's stream still there.
+TEST(SdlAudioDevice, SleepsThroughSilenceAndWakesForTheNextSound) {
+    AudioDriver driver("dummy");
+    SdlAudioDevice device(0.05);
+    ASSERT_TRUE(device.isOpen());
+    std::string path = writeTone("kindred-wake.wav", 0.1f);
+    AudioClipPtr effect = device.loadClip(path);
+    ASSERT_TRUE(effect);
+    EXPECT_TRUE(device.outputRunning());
+
+    int before = device.play(*effect, 1, false);
+    ASSERT_GE(before, 0);
+    ASSERT_TRUE(sleepsSoon(device)) << "the output stayed open after the effect ended";
+    EXPECT_TRUE(device.isOpen()) << "a sleeping output still has a sound device";
+    EXPECT_FALSE(device.isPlaying(before));
+
+    int after = device.play(*effect, 1, false);
+    ASSERT_GE(after, 0);
+    EXPECT_TRUE(device.outputRunning());
+    EXPECT_TRUE(device.isPlaying(after));
+    EXPECT_NE(after, before);
+    EXPECT_EQ(device.driverName(), "dummy");
+    ASSERT_TRUE(sleepsSoon(device));
+
+    // A clip loaded while the output sleeps wakes it.
+    AudioClipPtr loadedAsleep = device.loadClip(path);
+    ASSERT_TRUE(loadedAsleep);
+    EXPECT_NEAR(loadedAsleep->length(), 0.1f, 0.01f);
+    ASSERT_TRUE(sleepsSoon(device));
+    // And a clip dropped while it sleeps frees its samples safely.
+    loadedAsleep.reset();
+
+    const std::string audio = std::string(KINDRED_BUILD_DIR) + "/assets/Audio/";
+    if (std::filesystem::exists(audio + "menu.ogg")) {
+        AudioClipPtr music = device.loadClip(audio + "menu.ogg");
+        ASSERT_TRUE(music);
+        int track = device.play(*music, 0.3f, true);
+        ASSERT_GE(track, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_TRUE(device.outputRunning()) << "the output slept under the music";
+        EXPECT_TRUE(device.isPlaying(track));
+        // Music off, then on again: the track plays from its reopened file.
+        device.stop(track);
+        ASSERT_TRUE(sleepsSoon(device));
+        int again = device.play(*music, 0.3f, true);
+        ASSERT_GE(again, 0);
+        EXPECT_TRUE(device.isPlaying(again));
+        device.stop(again);
+    }
+    std::filesystem::remove(path);
+}
+
+// Plays that race the thread closing the output each find it open.
+TEST(SdlAudioDevice, APlayWhileTheOutputClosesStillPlays) {
+    AudioDriver driver("dummy");
+    SdlAudioDevice device(0.0005);
+    std::string path = writeTone("kindred-race.wav", 0.5f);
+    AudioClipPtr effect = device.loadClip(path);
+    ASSERT_TRUE(effect);
+    int slept = 0;
+    for (int i = 0; i < 16; ++i) {
+        int voice = device.play(*effect, 1, false);
+        ASSERT_GE(voice, 0);
+        EXPECT_TRUE(device.isPlaying(voice));
+        device.stop(voice);
+        std::this_thread::sleep_for(std::chrono::microseconds(200 * (i % 8)));
+        if (!device.outputRunning()) ++slept;
+    }
+    EXPECT_GT(slept, 0) << "the output never closed between the plays";
+    std::filesystem::remove(path);
 }

@@ -1,10 +1,14 @@
 #include "platform/backend/sdl/SdlAudioDevice.h"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <map>
+#include <mutex>
 #include <cstdio>
 #include <cctype>
 #include <cmath>
@@ -15,12 +19,21 @@
 
 namespace engine::sdl {
 
+struct SdlAudioDevice::Mixer {
+    std::mutex lock;
+    // The streamed clips' decoders, by clip, while the output is open: a
+    // closed mixer cannot keep them, and a clip reopens its file when played.
+    std::map<std::uint64_t, Mix_Music*> streams;
+};
+
 namespace {
 
 class MixerClip : public AudioClip {
 public:
-    MixerClip(std::string name, float length, Mix_Chunk* chunk) : AudioClip(std::move(name), length), chunk_(chunk) {}
+    MixerClip(std::string name, float length, Mix_Chunk* chunk, std::shared_ptr<SdlAudioDevice::Mixer> mixer)
+        : AudioClip(std::move(name), length), chunk_(chunk), mixer_(std::move(mixer)) {}
     ~MixerClip() override {
+        std::lock_guard<std::mutex> lock(mixer_->lock);
         if (chunk_) Mix_FreeChunk(chunk_);
     }
     MixerClip(const MixerClip&) = delete;
@@ -29,23 +42,35 @@ public:
 
 private:
     Mix_Chunk* chunk_;
+    std::shared_ptr<SdlAudioDevice::Mixer> mixer_;
 };
 
 // A clip streamed from its file: the mixer decodes a little at a time.
 class StreamedClip : public AudioClip {
 public:
-    StreamedClip(std::string name, float length, Mix_Music* music)
-        : AudioClip(std::move(name), length), music_(music) {}
+    StreamedClip(std::string name, float length, std::string path, std::uint64_t id,
+                 std::shared_ptr<SdlAudioDevice::Mixer> mixer)
+        : AudioClip(std::move(name), length), path_(std::move(path)), id_(id), mixer_(std::move(mixer)) {}
     ~StreamedClip() override {
-        if (music_) Mix_FreeMusic(music_);
+        std::lock_guard<std::mutex> lock(mixer_->lock);
+        auto it = mixer_->streams.find(id_);
+        if (it == mixer_->streams.end()) return;
+        Mix_FreeMusic(it->second);
+        mixer_->streams.erase(it);
     }
     StreamedClip(const StreamedClip&) = delete;
     StreamedClip& operator=(const StreamedClip&) = delete;
-    Mix_Music* music() const { return music_; }
+    const std::string& path() const { return path_; }
+    std::uint64_t id() const { return id_; }
+    const SdlAudioDevice::Mixer* mixer() const { return mixer_.get(); }
 
 private:
-    Mix_Music* music_;
+    std::string path_;
+    std::uint64_t id_;
+    std::shared_ptr<SdlAudioDevice::Mixer> mixer_;
 };
+
+double seconds() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 bool isOgg(const std::string& path) {
     std::string ext = std::filesystem::path(path).extension().string();
@@ -81,7 +106,7 @@ private:
 
 }  // namespace
 
-SdlAudioDevice::SdlAudioDevice() {
+SdlAudioDevice::SdlAudioDevice(double quietSeconds) : mixer_(std::make_shared<Mixer>()), idle_(*this, quietSeconds) {
     std::string failure;
     {
         QuietStandardError quiet;
@@ -89,7 +114,7 @@ SdlAudioDevice::SdlAudioDevice() {
             failure = SDL_GetError();
         } else {
             Mix_Init(MIX_INIT_OGG);
-            if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+            if (!idle_.use(seconds())) {
                 failure = Mix_GetError();
                 Mix_Quit();
                 SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -100,33 +125,90 @@ SdlAudioDevice::SdlAudioDevice() {
         Log::warning("audio: no sound device (" + failure + "); the game plays silently");
         return;
     }
-    open_ = true;
-    Uint16 format = 0;
-    Mix_QuerySpec(&frequency_, &format, &channels_);
-    bytesPerSample_ = SDL_AUDIO_BITSIZE(format) / 8;
-    Mix_AllocateChannels(kChannels);
-    channelVoice_.assign(kChannels, -1);
+    available_ = true;
+    if (const char* name = SDL_GetCurrentAudioDriver()) driver_ = name;
+    watcher_ = std::thread([this] { watch(); });
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
-    if (!open_) return;
-    // Clips still held by the game free their samples later; the mixer must
-    // stop reading them first.
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
-    Mix_CloseAudio();
+    if (!available_) return;
+    {
+        std::lock_guard<std::mutex> lock(mixer_->lock);
+        ending_ = true;
+    }
+    changed_.notify_one();
+    watcher_.join();
+    std::lock_guard<std::mutex> lock(mixer_->lock);
+    // Clips still held by the game free their samples later; the mixer stops
+    // reading them when the output closes.
+    idle_.close();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-std::string SdlAudioDevice::driverName() const {
-    const char* name = open_ ? SDL_GetCurrentAudioDriver() : nullptr;
-    return name ? name : "";
+bool SdlAudioDevice::open() {
+    if (frequency_ == 0) {
+        // The first opening takes what the device offers; later ones ask for
+        // the same, so that the effects' samples, converted then, still fit.
+        if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) return false;
+        int channels = 0;
+        Mix_QuerySpec(&frequency_, &format_, &channels);
+        channels_ = channels;
+        bytesPerSample_ = SDL_AUDIO_BITSIZE(format_) / 8;
+    } else if (Mix_OpenAudioDevice(frequency_, format_, channels_, 1024, nullptr, 0) != 0) {
+        return false;
+    }
+    Mix_AllocateChannels(kChannels);
+    channelVoice_.assign(kChannels, -1);
+    return true;
+}
+
+void SdlAudioDevice::close() {
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    for (auto& [id, music] : mixer_->streams) Mix_FreeMusic(music);
+    mixer_->streams.clear();
+    Mix_CloseAudio();
+    std::fill(channelVoice_.begin(), channelVoice_.end(), -1);
+    musicVoice_ = -1;
+}
+
+bool SdlAudioDevice::sounding() const { return Mix_Playing(-1) > 0 || Mix_PlayingMusic() != 0; }
+
+bool SdlAudioDevice::wakeOutput() {
+    bool wasOpen = idle_.isOpen();
+    if (!idle_.use(seconds())) {
+        if (!reopenFailed_)
+            Log::warning(std::string("audio: the sound device did not open again (") + Mix_GetError() +
+                         "); sounds are skipped");
+        reopenFailed_ = true;
+        return false;
+    }
+    reopenFailed_ = false;
+    if (!wasOpen) changed_.notify_one();
+    return true;
+}
+
+void SdlAudioDevice::watch() {
+    std::unique_lock<std::mutex> lock(mixer_->lock);
+    while (!ending_) {
+        double next = idle_.check(seconds());
+        if (std::isfinite(next))
+            changed_.wait_for(lock, std::chrono::duration<double>(next));
+        else
+            changed_.wait(lock);
+    }
+}
+
+bool SdlAudioDevice::outputRunning() const {
+    std::lock_guard<std::mutex> lock(mixer_->lock);
+    return idle_.isOpen();
 }
 
 AudioClipPtr SdlAudioDevice::loadClip(const std::string& path) {
     std::string name = std::filesystem::path(path).stem().string();
-    if (!open_) return std::make_shared<AudioClip>(name, 0.0f);
+    std::lock_guard<std::mutex> lock(mixer_->lock);
+    if (!available_ || !wakeOutput()) return std::make_shared<AudioClip>(name, 0.0f);
     if (isOgg(path)) {
         Mix_Music* music = Mix_LoadMUS(path.c_str());
         if (!music) {
@@ -134,7 +216,9 @@ AudioClipPtr SdlAudioDevice::loadClip(const std::string& path) {
             return nullptr;
         }
         double length = Mix_MusicDuration(music);
-        return std::make_shared<StreamedClip>(name, length > 0 ? static_cast<float>(length) : 0.0f, music);
+        std::uint64_t id = nextStream_++;
+        mixer_->streams[id] = music;
+        return std::make_shared<StreamedClip>(name, length > 0 ? static_cast<float>(length) : 0.0f, path, id, mixer_);
     }
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     if (!chunk) {
@@ -143,19 +227,31 @@ AudioClipPtr SdlAudioDevice::loadClip(const std::string& path) {
     }
     float bytesPerSecond = float(frequency_) * float(channels_) * float(bytesPerSample_);
     float length = bytesPerSecond > 0 ? float(chunk->alen) / bytesPerSecond : 0.0f;
-    return std::make_shared<MixerClip>(name, length, chunk);
+    return std::make_shared<MixerClip>(name, length, chunk, mixer_);
 }
 
 int SdlAudioDevice::play(const AudioClip& clip, float volume, bool loop) {
-    if (auto* streamed = dynamic_cast<const StreamedClip*>(&clip)) {
-        if (!open_ || !streamed->music() || Mix_PlayMusic(streamed->music(), loop ? -1 : 1) != 0) return -1;
+    auto* streamed = dynamic_cast<const StreamedClip*>(&clip);
+    auto* mixer = dynamic_cast<const MixerClip*>(&clip);
+    if (!streamed && !(mixer && mixer->chunk())) return -1;
+    // Another device's clip: its stream is not this mixer's to find.
+    if (streamed && streamed->mixer() != mixer_.get()) return -1;
+    std::lock_guard<std::mutex> lock(mixer_->lock);
+    if (!available_ || !wakeOutput()) return -1;
+    if (streamed) {
+        Mix_Music*& music = mixer_->streams[streamed->id()];
+        if (!music) music = Mix_LoadMUS(streamed->path().c_str());
+        if (!music) {
+            Log::warning("audio: cannot load '" + streamed->path() + "': " + Mix_GetError());
+            mixer_->streams.erase(streamed->id());
+            return -1;
+        }
+        if (Mix_PlayMusic(music, loop ? -1 : 1) != 0) return -1;
         Mix_VolumeMusic(mixVolume(volume));
         musicVoice_ = nextVoice_++;
         if (nextVoice_ < 0) nextVoice_ = 0;
         return musicVoice_;
     }
-    auto* mixer = dynamic_cast<const MixerClip*>(&clip);
-    if (!open_ || !mixer || !mixer->chunk()) return -1;
     int channel = Mix_PlayChannel(-1, mixer->chunk(), loop ? -1 : 0);
     if (channel < 0 || channel >= kChannels) return -1;
     Mix_Volume(channel, mixVolume(volume));
@@ -166,12 +262,13 @@ int SdlAudioDevice::play(const AudioClip& clip, float volume, bool loop) {
 }
 
 int SdlAudioDevice::channelOf(int voice) const {
-    if (!open_ || voice < 0) return -1;
+    if (!idle_.isOpen() || voice < 0) return -1;
     auto it = std::find(channelVoice_.begin(), channelVoice_.end(), voice);
     return it == channelVoice_.end() ? -1 : static_cast<int>(it - channelVoice_.begin());
 }
 
 void SdlAudioDevice::stop(int voice) {
+    std::lock_guard<std::mutex> lock(mixer_->lock);
     if (isMusic(voice)) {
         Mix_HaltMusic();
         musicVoice_ = -1;
@@ -184,12 +281,14 @@ void SdlAudioDevice::stop(int voice) {
 }
 
 bool SdlAudioDevice::isPlaying(int voice) const {
+    std::lock_guard<std::mutex> lock(mixer_->lock);
     if (isMusic(voice)) return Mix_PlayingMusic() != 0;
     int channel = channelOf(voice);
     return channel >= 0 && Mix_Playing(channel) != 0;
 }
 
 void SdlAudioDevice::setVolume(int voice, float volume) {
+    std::lock_guard<std::mutex> lock(mixer_->lock);
     if (isMusic(voice)) {
         Mix_VolumeMusic(mixVolume(volume));
         return;

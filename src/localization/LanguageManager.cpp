@@ -158,9 +158,3 @@ const std::string& Translate(const std::string& key) {
     if (!language) throw std::runtime_error("no language manager to translate \"" + key + "\"");
     return language->Get(key);
 }
-
-std::string LowerCased(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}

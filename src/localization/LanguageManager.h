@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "localization/FontCategory.h"
+#include "localization/Languages.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
@@ -105,6 +106,3 @@ private:
 // The text of `key` in the live manager's table. Throws std::runtime_error
 // when the key is missing or there is no manager.
 const std::string& Translate(const std::string& key);
-// `text` with its ASCII capitals lowered: pack names and captions are written
-// capitalised, their keys are not.
-std::string LowerCased(std::string text);

@@ -18,3 +18,9 @@ std::optional<Languages> LanguageFromName(std::string_view name) {
         if (kNames[i] == name) return static_cast<Languages>(i);
     return std::nullopt;
 }
+
+std::string LowerCased(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}

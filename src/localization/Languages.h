@@ -21,3 +21,7 @@ std::string LanguageName(Languages language);
 
 // The value whose name is exactly `name`, or nothing.
 std::optional<Languages> LanguageFromName(std::string_view name);
+
+// `text` with its ASCII capitals lowered: pack names and captions are written
+// capitalised, their keys are not.
+std::string LowerCased(std::string text);

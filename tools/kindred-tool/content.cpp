@@ -12,8 +12,8 @@
 // {"name", "picture", "text"}: what a player of that language sees.
 //
 // The keys the screens ask for come from the game's own scenes, built
-// headless over the assets being checked: a label added to a screen is
-// checked without a list to keep up to date.
+// headless when the tool is built (tools/builders/scenekeys): a label added to
+// a screen is checked without a list to keep up to date.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -34,27 +34,21 @@
 #include "localization/LanguageManager.h"
 #include "localization/Languages.h"
 #include "localization/TranslationFile.h"
-#include "localization/TranstatedText.h"
-#include "menus/UILevelPackManager.h"
 #include "packgen/CategoryBank.h"
 #include "packgen/PackPlan.h"
 #include "packgen/PackRules.h"
-#include "platform/backend/null/NullAudioDevice.h"
-#include "platform/backend/null/NullRenderer.h"
-#include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
-#include "platform/media/Media.h"
 #include "platform/store/JsonNode.h"
 #include "platform/store/Paths.h"
 #include "platform/store/Resources.h"
-#include "platform/store/Storage.h"
-#include "platform/system/PushService.h"
 #include "play/PlayRules.h"
 #include "puzzle/Level.h"
-#include "scenes/GameScenes.h"
 #include "widgets/UIColumnComplete.h"
 
 namespace fs = std::filesystem;
+
+// What the game's screens ask of the translation tables, as JSON: written at
+// build time by kindred-scene-keys.
+extern const char* const kSceneKeysJson;
 
 namespace {
 
@@ -181,80 +175,19 @@ struct SceneKeys {
     std::vector<std::string> difficultyKeys;          // the pack screen's captions, lower-cased
 };
 
-// "Pause/Panel/Title": where a label sits in its scene.
-std::string objectPath(const engine::GameObject& object) {
-    std::string path = object.name();
-    for (const engine::GameObject* up = object.parent(); up; up = up->parent()) path = up->name() + "/" + path;
-    return path;
-}
-
-// A private data folder for the headless game, removed afterwards.
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string pattern = (fs::temp_directory_path() / "kindred-content-XXXXXX").string();
-        if (char* made = ::mkdtemp(pattern.data())) path_ = made;
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        if (!path_.empty()) fs::remove_all(path_, ec);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
-// Builds both scenes as the game does, with no window and no sound, and
-// collects the keys of every translated label and the pack screen's captions.
-std::optional<SceneKeys> readSceneKeys(const std::string& root, Faults& faults) {
-    ScratchDir scratch;
-    if (scratch.path().empty()) {
-        faults.push_back("the game's scenes cannot be built: no temporary folder");
+// The keys gathered from the scenes when the tool was built.
+std::optional<SceneKeys> readSceneKeys(Faults& faults) {
+    try {
+        const nlohmann::json keys = nlohmann::json::parse(kSceneKeysJson);
+        SceneKeys found;
+        found.labels = keys.at("labels").get<std::map<std::string, std::string>>();
+        found.difficultyKeys = keys.at("difficultyKeys").get<std::vector<std::string>>();
+        found.languageTags = keys.at("languageTags").get<std::map<std::string, std::string>>();
+        return found;
+    } catch (const std::exception& e) {
+        faults.push_back(std::string("the keys of the game's screens are damaged in this build: ") + e.what());
         return std::nullopt;
     }
-    engine::NullRenderer renderer;
-    engine::NullAudioDevice audio;
-    engine::Media::setAssetsRoot(root);
-    engine::Media::setRenderer(&renderer);
-    engine::Media::setAudioDevice(&audio);
-    std::optional<SceneKeys> keys;
-    {
-        engine::Engine engine;
-        engine::Storage storage({scratch.path() + "/config", scratch.path() + "/data", root});
-        LanguageManager::OverrideDeviceLanguage("English");
-        // No push messaging: its requests would finish on worker threads that
-        // the check has no frames to wait for.
-        engine::push::PushSettings push = engine::push::PushService::instance().settings();
-        push.dependencyStatus = static_cast<int>(engine::push::ErrorCode::Unavailable);
-        engine::push::PushService::instance().configure(push);
-        try {
-            scenes::registerGameScenes(engine, {});
-            SceneKeys found;
-            for (const char* scene : {"Loading", "FullGameStd"}) {
-                engine.loadScene(scene);
-                for (TranstatedText* label : engine.findObjectsOfType<TranstatedText>(true))
-                    found.labels.emplace(label->key, std::string(scene) + " " + objectPath(label->gameObject()));
-                if (UILevelPackManager* packs = engine.findObjectOfType<UILevelPackManager>(true))
-                    found.difficultyKeys = {LowerCased(packs->easyString), LowerCased(packs->mediumString),
-                                            LowerCased(packs->hardString)};
-                if (LanguageManager* manager = engine.findObjectOfType<LanguageManager>(true))
-                    found.languageTags = manager->languageTags;
-            }
-            if (found.languageTags.empty()) faults.push_back("the game's scenes hold no language manager");
-            if (found.difficultyKeys.empty()) faults.push_back("the game's scenes hold no pack screen");
-            keys = std::move(found);
-        } catch (const std::exception& e) {
-            faults.push_back(std::string("the game's scenes cannot be built: ") + e.what());
-        }
-        engine::push::PushService::shutdown();
-    }
-    LanguageManager::resetSources();
-    engine::Media::setRenderer(nullptr);
-    engine::Media::setAudioDevice(nullptr);
-    return keys;
 }
 
 struct PackStats {
@@ -643,7 +576,7 @@ int checkContent(const std::string& root) {
     const std::optional<Bank> bank = readBank(root, faults);
     const std::optional<std::set<std::string>> atlas = readAtlas(root, faults);
     const GameStats stats = checkLevels(packs, bank ? &*bank : nullptr, atlas ? &*atlas : nullptr, faults);
-    const std::optional<SceneKeys> scene = readSceneKeys(root, faults);
+    const std::optional<SceneKeys> scene = readSceneKeys(faults);
     std::vector<TableStats> tables;
     if (scene) tables = checkTables(root, *scene, stats.headerKeys, stats.wordCards, packs, faults);
 
@@ -660,12 +593,17 @@ int checkContent(const std::string& root) {
 }
 
 int listCards(const std::string& language, const std::string& root) {
-    auto tag = LanguageManager::TagTable().find(language);
-    if (tag == LanguageManager::TagTable().end()) {
+    Faults faults;
+    const std::optional<SceneKeys> scene = readSceneKeys(faults);
+    if (!scene) {
+        std::fprintf(stderr, "content cards: %s\n", faults.front().c_str());
+        return 1;
+    }
+    auto tag = scene->languageTags.find(language);
+    if (tag == scene->languageTags.end()) {
         std::fprintf(stderr, "content cards: %s is none of the game's languages\n", language.c_str());
         return 2;
     }
-    Faults faults;
     const std::vector<ShippedPack> packs = readPacks(root, faults);
     const std::optional<std::set<std::string>> atlas = readAtlas(root, faults);
     const std::string resource = LanguageManager::kResourcePrefix + tag->second;

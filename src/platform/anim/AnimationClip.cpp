@@ -1,13 +1,13 @@
 #include "platform/anim/AnimationClip.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
 #include "platform/media/Media.h"
+#include "platform/store/Files.h"
 
 namespace engine {
 
@@ -91,15 +91,16 @@ std::shared_ptr<AnimationClip> AnimationClip::parse(const std::string& json, std
 
 std::shared_ptr<AnimationClip> AnimationClip::load(const std::string& name) {
     std::string file = Media::packagedFile("Animations/" + name + ".json");
-    std::ifstream in(file, std::ios::binary);
-    if (file.empty() || !in) {
-        Log::error("animation clip '" + name + "' not found");
+    files::ReadFailure failure;
+    std::optional<std::string> text =
+        file.empty() ? std::nullopt : files::readText(file, failure, files::ReadOptions{});
+    if (!text) {
+        Log::error("animation clip '" + name + "' " +
+                   (file.empty() || failure.fault == files::ReadFault::Missing ? "not found" : failure.text));
         return nullptr;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     std::string error;
-    auto clip = parse(text.str(), &error);
+    auto clip = parse(*text, &error);
     if (!clip) {
         Log::error("animation clip '" + name + "': " + error);
         return nullptr;

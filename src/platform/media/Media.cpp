@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -13,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/media/OnDemandTexture.h"
 #include "platform/media/PngDecoder.h"
+#include "platform/store/Files.h"
 #include "platform/system/Platform.h"
 
 namespace engine {
@@ -35,6 +35,16 @@ bool leavesRoot(const std::string& path) {
 }
 
 std::string stemOf(const std::string& path) { return std::filesystem::path(path).stem().string(); }
+
+// Whether a packaged file may be handed to a loader that opens it by path
+// (the renderer's picture reader, the audio device): a regular file within
+// the reader's limit. Anything else there is logged; nothing there is quiet.
+bool loadable(const std::string& file, const char* what) {
+    files::ReadFailure failure;
+    if (files::checkReadable(file, failure)) return true;
+    if (failure.fault != files::ReadFault::Missing) Log::error(std::string(what) + " " + failure.text);
+    return false;
+}
 
 }  // namespace
 
@@ -90,7 +100,7 @@ std::string Media::packagedFile(const std::string& path) {
 SpritePtr Media::loadSprite(const std::string& path) {
     Renderer* r = renderer();
     std::string file = packagedFile(path + ".png");
-    if (!r || file.empty()) return nullptr;
+    if (!r || file.empty() || !loadable(file, "picture")) return nullptr;
     return Sprite::whole(r->loadTexture(file), stemOf(file));
 }
 
@@ -104,13 +114,15 @@ std::vector<SpritePtr> Media::loadAllSprites(const std::string& folder) {
     std::vector<std::string> files;
     for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-        if (!it->is_regular_file(ec) || it->path().extension() != ".png") continue;
+        std::error_code kindError;
+        if (it->is_directory(kindError) || it->path().extension() != ".png") continue;
         if (it->path().filename().string().starts_with(".")) continue;
         files.push_back(it->path().string());
     }
     std::sort(files.begin(), files.end());
     for (const std::string& f : files)
-        if (SpritePtr s = Sprite::whole(r->loadTexture(f), stemOf(f))) out.push_back(std::move(s));
+        if (loadable(f, "picture"))
+            if (SpritePtr s = Sprite::whole(r->loadTexture(f), stemOf(f))) out.push_back(std::move(s));
     return out;
 }
 
@@ -129,14 +141,13 @@ std::shared_ptr<AtlasLoadOperation> Media::loadAtlasAsync(const std::string& pat
                 index->error = "'" + path + "' is not a packaged path";
                 return index;
             }
-            std::ifstream in(json, std::ios::binary);
-            if (!in) {
-                index->error = "no index " + json;
+            files::ReadFailure failure;
+            std::optional<std::string> text = files::readText(json, failure, files::ReadOptions{});
+            if (!text) {
+                index->error = failure.fault == files::ReadFault::Missing ? "no index " + json : failure.text;
                 return index;
             }
-            std::stringstream text;
-            text << in.rdbuf();
-            nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+            nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
             if (doc.is_discarded() || !doc.is_object() || !doc.contains("sprites") || !doc["sprites"].is_array()) {
                 index->error = "damaged index " + json;
                 return index;
@@ -162,6 +173,11 @@ std::shared_ptr<AtlasLoadOperation> Media::loadAtlasAsync(const std::string& pat
                     entry.valid = entry.valid && ok;
                 }
                 index->entries.push_back(std::move(entry));
+            }
+            // Whoever reads the picture later gets a regular file of a sane size, never a FIFO or a device.
+            if (!files::checkReadable(png, failure)) {
+                index->error = failure.fault == files::ReadFault::Missing ? "no picture " + png : failure.text;
+                return index;
             }
             if (index->strip) {
                 std::uint8_t head[33];
@@ -261,8 +277,7 @@ AudioClipPtr Media::loadClip(const std::string& path) {
     if (!device) return nullptr;
     for (const char* ext : {".wav", ".ogg"}) {
         std::string file = packagedFile(path + ext);
-        std::error_code ec;
-        if (!file.empty() && std::filesystem::is_regular_file(file, ec)) return device->loadClip(file);
+        if (!file.empty() && loadable(file, "sound")) return device->loadClip(file);
     }
     return nullptr;
 }

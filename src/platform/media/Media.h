@@ -8,7 +8,10 @@
 //
 // Packaged paths are below assetsRoot() and name files without extension:
 // "Atlases/ImgBasePack" is Atlases/ImgBasePack.png with its .json index.
-// A path that leaves the root ("..", absolute) finds nothing.
+// A path that leaves the root ("..", absolute) finds nothing. What stands
+// where a file should be and is none (a FIFO, a device, a folder) or is
+// larger than the file reader's limit is never opened for long nor read: it
+// logs an error naming it and loads as missing.
 #pragma once
 
 #include <memory>

@@ -2,9 +2,11 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <optional>
 
 #include <libdeflate.h>
+
+#include "platform/store/Files.h"
 
 namespace engine {
 
@@ -163,14 +165,9 @@ std::optional<DecodedPicture> decodePngStripChunk(const std::uint8_t* chunk, std
 }
 
 std::optional<DecodedPicture> decodePngFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return std::nullopt;
-    const std::streamoff size = in.tellg();
-    if (size <= 0) return std::nullopt;
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
-    return decodePng(bytes.data(), bytes.size());
+    std::optional<files::Bytes> bytes = files::readBytes(path);
+    if (!bytes || bytes->empty()) return std::nullopt;
+    return decodePng(bytes->data(), bytes->size());
 }
 
 }  // namespace engine

@@ -60,8 +60,14 @@ bool fail(ReadFailure& failure, ReadFault fault, std::string text) {
     return false;
 }
 
-template <typename Container>
-bool readWhole(const std::string& path, Container& out, ReadFailure& failure, const ReadOptions& options) {
+std::string tooLargeText(const std::string& path, const ReadOptions& options) {
+    return path + " is larger than " + std::to_string(options.maxBytes) + " bytes";
+}
+
+// Opens `path` for reading as the reader allows: never blocking, a regular
+// file only, no larger than the limit. The open descriptor, or -1 with
+// `failure` set; `size` receives the file's size.
+int openChecked(const std::string& path, ReadFailure& failure, const ReadOptions& options, std::uintmax_t& size) {
     // Non-blocking, so that a FIFO without a writer cannot stall the open; the
     // kind check below refuses it before any read.
     int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (options.followLinks ? 0 : O_NOFOLLOW);
@@ -70,29 +76,49 @@ bool readWhole(const std::string& path, Container& out, ReadFailure& failure, co
         int code = errno;
         if (code == ELOOP && !options.followLinks) {
             struct stat link {};
-            if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
-                return fail(failure, ReadFault::NotRegular, path + " is a symbolic link, which is not followed");
+            if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+                fail(failure, ReadFault::NotRegular, path + " is a symbolic link, which is not followed");
+                return -1;
+            }
         }
-        return fail(failure, faultOf(code), errnoText("cannot open", path, code));
+        fail(failure, faultOf(code), errnoText("cannot open", path, code));
+        return -1;
     }
+    struct stat info {};
+    std::string why;
+    ReadFault fault = ReadFault::None;
+    if (::fstat(fd, &info) != 0) {
+        fault = ReadFault::Unreadable;
+        why = errnoText("cannot inspect", path);
+    } else if (!S_ISREG(info.st_mode)) {
+        fault = ReadFault::NotRegular;
+        why = path + " is " + describeFileKind(info.st_mode) + ", not a regular file";
+    } else if (static_cast<std::uintmax_t>(info.st_size) > options.maxBytes) {
+        fault = ReadFault::TooLarge;
+        why = tooLargeText(path, options);
+    }
+    if (fault != ReadFault::None) {
+        ::close(fd);
+        fail(failure, fault, std::move(why));
+        return -1;
+    }
+    size = static_cast<std::uintmax_t>(info.st_size);
+    return fd;
+}
+
+template <typename Container>
+bool readWhole(const std::string& path, Container& out, ReadFailure& failure, const ReadOptions& options) {
+    std::uintmax_t size = 0;
+    int fd = openChecked(path, failure, options, size);
+    if (fd < 0) return false;
     struct Closer {
         int fd;
         ~Closer() { ::close(fd); }
     } closer{fd};
-
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) return fail(failure, ReadFault::Unreadable, errnoText("cannot inspect", path));
-    if (!S_ISREG(info.st_mode))
-        return fail(failure, ReadFault::NotRegular,
-                    path + " is " + describeFileKind(info.st_mode) + ", not a regular file");
-    auto tooLarge = [&] {
-        return fail(failure, ReadFault::TooLarge,
-                    path + " is larger than " + std::to_string(options.maxBytes) + " bytes");
-    };
-    if (static_cast<std::uintmax_t>(info.st_size) > options.maxBytes) return tooLarge();
+    auto tooLarge = [&] { return fail(failure, ReadFault::TooLarge, tooLargeText(path, options)); };
 
     out.clear();
-    out.reserve(static_cast<std::size_t>(info.st_size));
+    out.reserve(static_cast<std::size_t>(size));
     char buffer[16384];
     for (;;) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -225,6 +251,14 @@ std::optional<Bytes> readBytes(const std::string& path, ReadFailure& failure, co
     Bytes bytes;
     if (!readWhole(path, bytes, failure, options)) return std::nullopt;
     return bytes;
+}
+
+bool checkReadable(const std::string& path, ReadFailure& failure, const ReadOptions& options) {
+    std::uintmax_t size = 0;
+    int fd = openChecked(path, failure, options, size);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
 }
 
 std::optional<std::string> readText(const std::string& path, std::string* error) {

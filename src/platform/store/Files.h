@@ -72,6 +72,11 @@ std::optional<Bytes> readBytes(const std::string& path, std::string* error = nul
 std::optional<std::string> readText(const std::string& path, ReadFailure& failure, const ReadOptions& options);
 std::optional<Bytes> readBytes(const std::string& path, ReadFailure& failure, const ReadOptions& options);
 
+// Whether `path` passes the reader's checks (it opens without blocking, is a
+// regular file and within the limit) without reading it: for a file handed
+// by path to a library that opens it itself (pictures, fonts, sounds).
+bool checkReadable(const std::string& path, ReadFailure& failure, const ReadOptions& options = {});
+
 // "a FIFO", "a folder", "a device", ... for a file's mode bits.
 std::string describeFileKind(unsigned mode);
 

@@ -7,6 +7,7 @@
 #include <set>
 #include <utility>
 
+#include "platform/core/Log.h"
 #include "platform/store/Files.h"
 
 namespace engine {
@@ -21,6 +22,16 @@ bool isSafeName(std::string_view name) {
     for (const fs::path& part : path)
         if (part == "..") return false;
     return true;
+}
+
+// The text at `path`, or nothing: nothing there is quiet; anything there
+// that the reader refuses (a FIFO, a device, a folder, a file too large or
+// not readable) is logged, and the resource counts as missing.
+std::optional<std::string> readResource(const std::string& path, files::ReadFailure& failure) {
+    std::optional<std::string> text = files::readText(path, failure, files::ReadOptions{});
+    if (!text && failure.fault != files::ReadFault::Missing)
+        Log::error("resource " + failure.text + "; it is read as missing");
+    return text;
 }
 
 bool isTextFile(const fs::path& path) {
@@ -39,7 +50,9 @@ std::optional<std::string> Resources::loadText(std::string_view name) const {
     if (!isSafeName(name)) return std::nullopt;
     for (std::string_view ext : kTextExtensions) {
         std::string path = root_ + "/" + std::string(name) + std::string(ext);
-        if (files::fileExists(path)) return files::readText(path);
+        files::ReadFailure failure;
+        std::optional<std::string> text = readResource(path, failure);
+        if (text || failure.fault != files::ReadFault::Missing) return text;
     }
     return std::nullopt;
 }
@@ -69,7 +82,7 @@ std::vector<TextResource> Resources::loadAllTexts(std::string_view folder) const
             continue;
         }
         if (path.filename().string().starts_with(".")) continue;
-        if (!it->is_regular_file(kindError) || !isTextFile(path)) continue;
+        if (!isTextFile(path)) continue;
         fs::path rel = path.lexically_relative(base);
         if (!rel.empty()) relative.push_back(rel.generic_string());
     }
@@ -77,7 +90,8 @@ std::vector<TextResource> Resources::loadAllTexts(std::string_view folder) const
 
     std::vector<TextResource> texts;
     for (const std::string& rel : relative) {
-        std::optional<std::string> text = files::readText((base / rel).string());
+        files::ReadFailure failure;
+        std::optional<std::string> text = readResource((base / rel).string(), failure);
         if (!text) continue;
         std::string name = prefix.empty() ? rel : prefix + "/" + rel;
         name.erase(name.size() - fs::path(rel).extension().string().size());

@@ -6,6 +6,10 @@
 // "Languages/values" never finds values_de. Texts come byte for byte, less a
 // leading UTF-8 byte-order mark. A name that leaves the root ("..", an
 // absolute path) finds nothing. Sprites and atlases live elsewhere.
+//
+// Files are read as files::readText reads them: a FIFO, a device, a folder
+// or a file too large where a text should be is never opened for long or
+// read; it logs one error line naming it and counts as missing.
 #pragma once
 
 #include <array>

@@ -7,6 +7,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/media/Media.h"
+#include "platform/store/Files.h"
 
 namespace engine::sdl {
 
@@ -52,11 +53,17 @@ SdlTextCache::~SdlTextCache() {
 
 std::string SdlTextCache::locate(const std::string& file) {
     namespace fs = std::filesystem;
-    std::error_code ec;
     if (file.empty()) return "";
-    if (fs::path(file).is_absolute()) return fs::is_regular_file(file, ec) ? file : "";
+    // The font library opens the file itself: it gets a regular file of a sane size, never a FIFO or a device.
+    auto readable = [](const std::string& path) {
+        files::ReadFailure failure;
+        if (files::checkReadable(path, failure)) return true;
+        if (failure.fault != files::ReadFault::Missing) Log::error("text: font " + failure.text);
+        return false;
+    };
+    if (fs::path(file).is_absolute()) return readable(file) ? file : "";
     std::string packaged = Media::packagedFile(file);
-    if (!packaged.empty() && fs::is_regular_file(packaged, ec)) return packaged;
+    if (!packaged.empty() && readable(packaged)) return packaged;
     return systemFont(fs::path(file).filename().string());
 }
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/store/Files.h"
+
 namespace engine::sdl {
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::string& error) {
@@ -40,7 +42,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
         return nullptr;
     }
     SDL_SetWindowMinimumSize(window, 64, 64);
-    if (!options.iconPath.empty()) {
+    files::ReadFailure iconFailure;
+    if (!options.iconPath.empty() && files::checkReadable(options.iconPath, iconFailure)) {
         if (SDL_Surface* icon = IMG_Load(options.iconPath.c_str())) {
             SDL_SetWindowIcon(window, icon);
             SDL_FreeSurface(icon);

@@ -39,6 +39,7 @@
 #include "packgen/PackRules.h"
 #include "platform/store/JsonNode.h"
 #include "platform/store/Paths.h"
+#include "platform/core/Log.h"
 #include "platform/store/Resources.h"
 #include "play/PlayRules.h"
 #include "puzzle/Level.h"
@@ -74,11 +75,35 @@ std::string percent(double share) {
     return text;
 }
 
+// Why `root` cannot serve as the assets folder, or "" when it can: it must be
+// a folder whose entries can be listed.
+std::string unreadableFolder(const std::string& root) {
+    std::error_code ec;
+    if (!fs::is_directory(root, ec))
+        return root + (ec ? " cannot be read: " + ec.message() : std::string(" is no folder"));
+    fs::directory_iterator entries(root, ec);
+    if (ec) return root + " cannot be read: " + ec.message();
+    return "";
+}
+
+// What `read` gives, with each file the resource reader refused and logged
+// (a FIFO, a device, a file too large or unreadable) added as a fault: the
+// game reads such a file as missing.
+template <typename Read>
+auto refusedAsFaults(Faults& faults, Read read) {
+    engine::LogCapture log;
+    auto result = read();
+    for (const engine::LogLine& line : log.lines())
+        if (line.level == engine::LogLevel::Error) faults.push_back(line.text);
+    return result;
+}
+
 // The file below the assets that holds a text resource, for naming it in a fault.
 std::string resourceFile(const std::string& root, const std::string& name) {
     for (std::string_view ext : engine::Resources::kTextExtensions) {
         std::string file = name + std::string(ext);
-        if (fs::is_regular_file(fs::path(root) / file)) return file;
+        std::error_code ec;
+        if (fs::is_regular_file(fs::path(root) / file, ec)) return file;
     }
     return name;
 }
@@ -119,7 +144,8 @@ struct Bank {
 std::optional<Bank> readBank(const std::string& root, Faults& faults) {
     const fs::path dir = fs::path(root) / kBankFolder;
     const std::string where = std::string(kBankFolder) + "/categories.json";
-    if (!fs::is_regular_file(dir / "categories.json")) {
+    std::error_code ec;
+    if (!fs::is_regular_file(dir / "categories.json", ec)) {
         faults.push_back(where + ": no category bank, so the fairness of the levels cannot be checked");
         return std::nullopt;
     }
@@ -566,15 +592,15 @@ void printReport(const std::string& root, const std::vector<ShippedPack>& packs,
 }
 
 int checkContent(const std::string& root) {
-    if (!fs::is_directory(root)) {
-        std::fprintf(stderr, "content check: %s is no folder\n", root.c_str());
+    if (std::string why = unreadableFolder(root); !why.empty()) {
+        std::fprintf(stderr, "content check: %s\n", why.c_str());
         return 1;
     }
     Faults faults;
-    const std::vector<ShippedPack> packs = readPacks(root, faults);
+    const std::vector<ShippedPack> packs = refusedAsFaults(faults, [&] { return readPacks(root, faults); });
     checkPackList(packs, faults);
     const std::optional<Bank> bank = readBank(root, faults);
-    const std::optional<std::set<std::string>> atlas = readAtlas(root, faults);
+    const std::optional<std::set<std::string>> atlas = refusedAsFaults(faults, [&] { return readAtlas(root, faults); });
     const GameStats stats = checkLevels(packs, bank ? &*bank : nullptr, atlas ? &*atlas : nullptr, faults);
     const std::optional<SceneKeys> scene = readSceneKeys(faults);
     std::vector<TableStats> tables;
@@ -604,10 +630,15 @@ int listCards(const std::string& language, const std::string& root) {
         std::fprintf(stderr, "content cards: %s is none of the game's languages\n", language.c_str());
         return 2;
     }
-    const std::vector<ShippedPack> packs = readPacks(root, faults);
-    const std::optional<std::set<std::string>> atlas = readAtlas(root, faults);
+    if (std::string why = unreadableFolder(root); !why.empty()) {
+        std::fprintf(stderr, "content cards: %s\n", why.c_str());
+        return 1;
+    }
+    const std::vector<ShippedPack> packs = refusedAsFaults(faults, [&] { return readPacks(root, faults); });
+    const std::optional<std::set<std::string>> atlas = refusedAsFaults(faults, [&] { return readAtlas(root, faults); });
     const std::string resource = LanguageManager::kResourcePrefix + tag->second;
-    const std::optional<std::string> text = engine::Resources(root).loadText(resource);
+    const std::optional<std::string> text =
+        refusedAsFaults(faults, [&] { return engine::Resources(root).loadText(resource); });
     if (!text) faults.push_back(resource + ".txt: missing");
     if (!faults.empty()) {
         for (const std::string& fault : faults) std::fprintf(stderr, "content cards: %s\n", fault.c_str());

@@ -1,14 +1,14 @@
 // kindred-tool lang show FILE: the table a translation file yields, as JSON with
 // sorted keys, or the error that stops its loading (exit 1).
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "Command.h"
 #include "localization/TranslationFile.h"
+#include "platform/store/Files.h"
 
 namespace {
 
@@ -20,14 +20,14 @@ int langCommand(const std::vector<std::string>& args) {
         return 2;
     }
     const std::string& path = args[1];
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "%s: cannot read the file\n", path.c_str());
+    std::string error;
+    std::optional<std::string> text = engine::files::readText(path, &error);
+    if (!text) {
+        std::fprintf(stderr, "%s: cannot be read: %s\n", path.c_str(), error.c_str());
         return 1;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 
-    TranslationFile file = TranslationFile::Parse(text);
+    TranslationFile file = TranslationFile::Parse(*text);
     if (!file.ok()) {
         std::fprintf(stderr, "%s: %s\n", path.c_str(), file.error->message.c_str());
         return 1;

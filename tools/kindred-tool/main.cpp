@@ -2,6 +2,7 @@
 // checks the game's content. Each sub-command lives in its own file.
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 
 #include "Command.h"
 #include "platform/core/Log.h"
@@ -28,8 +29,16 @@ int main(int argc, char** argv) {
     }
     std::string name = argv[1];
     std::vector<std::string> args(argv + 2, argv + argc);
-    for (auto& c : tool::commands())
-        if (c.name == name) return c.run(args);
+    for (auto& c : tool::commands()) {
+        if (c.name != name) continue;
+        // A command meets files of any kind; what it did not foresee is still one line and a failure.
+        try {
+            return c.run(args);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "kindred-tool %s: %s\n", name.c_str(), e.what());
+            return 1;
+        }
+    }
     std::fprintf(stderr, "kindred-tool: unknown command '%s'\n", name.c_str());
     printUsage(stderr);
     return 2;

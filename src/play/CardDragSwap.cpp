@@ -7,7 +7,6 @@
 #include "audio/GameSounds.h"
 #include "platform/core/GameObject.h"
 #include "puzzle/Level.h"
-#include "widgets/DragUIPassive.h"
 #include "widgets/UICard.h"
 
 using engine::Ref;
@@ -33,20 +32,35 @@ bool CardDragSwap::HandleDrag(Level* level) {
         ReleaseDrag();
         RefuseLocked(*locked);
     }
+    if (drag_.dropped == CardDrop::lost) ReleaseDrag();
+    if (drag_.dropped == CardDrop::letGo) {
+        // The target is the card highlighted in the drag's last frame.
+        drag_.dropped = CardDrop::none;
+        if (drag_.lastClosest) drag_.lastClosest->setPicAndTextColor(drag_.colorUICardNormal);
+        Ref<UICard> floating = drag_.lastDragged;
+        drag_.lastDragged = nullptr;
+        if (floating) floating->gameObject().destroy();
+        if (drag_.lastSelected) drag_.lastSelected->setActive(true);
+        return CardSwap(drag_.lastSelected, drag_.lastClosest, level);
+    }
     if (!drag_.lastDragged) return false;
 
-    if (drag_.lastDragged->dragUI && drag_.lastDragged->dragUI->bDrag) {
-        if (drag_.lastSelected) drag_.lastSelected->setActive(false);
-        drag_.lastDragged->setPicAndTextColor(drag_.colorUICardDragged);
-        showClosest(drag_.lastDragged);
-        return false;
-    }
+    if (drag_.lastSelected) drag_.lastSelected->setActive(false);
+    drag_.lastDragged->setPicAndTextColor(drag_.colorUICardDragged);
+    showClosest(drag_.lastDragged);
+    return false;
+}
 
-    // Released: the target is the card highlighted in the drag's last frame.
-    if (drag_.lastClosest) drag_.lastClosest->setPicAndTextColor(drag_.colorUICardNormal);
-    drag_.lastDragged->gameObject().destroy();
-    if (drag_.lastSelected) drag_.lastSelected->setActive(true);
-    return CardSwap(drag_.lastSelected, drag_.lastClosest, level);
+void CardDragSwap::PickedUp(UICard& floating, UICard& placeHolder) {
+    ReplaceCardReferenceInAll(Ref<UICard>(&floating), Ref<UICard>(&placeHolder));
+    drag_.lastDragged = &floating;
+    drag_.lastSelected = &placeHolder;
+    drag_.dropped = CardDrop::none;
+}
+
+void CardDragSwap::Report(UICard& floating, CardDrop how) {
+    if (drag_.lastDragged.get() != &floating || drag_.dropped != CardDrop::none) return;
+    drag_.dropped = how;
 }
 
 void CardDragSwap::showClosest(const Ref<UICard>& card) {
@@ -121,6 +135,8 @@ void CardDragSwap::ReleaseDrag() {
     drag_.lastDragged = nullptr;
     drag_.lastSelected = nullptr;
     drag_.lastClosest = nullptr;
+    // The floating card destroyed above reports itself lost; the drag is over already.
+    drag_.dropped = CardDrop::none;
 }
 
 void CardDragSwap::ReplaceCardReference(const Ref<UICard>& oldCard, const Ref<UICard>& newCard) {

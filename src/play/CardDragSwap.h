@@ -3,8 +3,10 @@
 //
 // While a drag is on, the card under the pointer floats above the grid
 // (`lastDragged`) and a copy holds its place (`lastSelected`); the movable
-// card nearest to the floating one is highlighted (`lastClosest`). On release
-// the two swap places in the level and on screen.
+// card nearest to the floating one is highlighted (`lastClosest`). The
+// floating card reports how its drag ended; the next HandleDrag acts on the
+// report: let go, the two swap places in the level and on screen; lost
+// (hidden or destroyed while held), the drag is released and nothing swaps.
 //
 // Promises:
 // - A locked card is never dragged (the drag is cancelled on its first
@@ -15,6 +17,9 @@
 //   card goes back and nothing swaps.
 // - Widget i of the board's list shows position i of the level after every
 //   swap; a card that is not on the board has no place to swap.
+// - However a drag ends, the frame that acts on it leaves the grid whole (the
+//   copy shown, nothing floating, no card highlighted); afterwards the drag
+//   asks for no frames.
 #pragma once
 
 #include <vector>
@@ -35,6 +40,9 @@ struct BoardCards {
     CardList cardsLocked;
 };
 
+// How the floating card's drag ended, as the card reported it.
+enum class CardDrop { none, letGo, lost };
+
 // A drag in progress, apart from the level under it.
 struct CardDragState {
     engine::Ref<UICard> lastClosest;
@@ -42,6 +50,8 @@ struct CardDragState {
     engine::Ref<UICard> lastDragged;
     // The copy holding the dragged card's place in the grid.
     engine::Ref<UICard> lastSelected;
+    // Reported by the floating card, handled (and cleared) by the next HandleDrag.
+    CardDrop dropped = CardDrop::none;
     engine::Color colorUICardSwitch{0, 1, 0, 1};
     engine::Color colorUICardNormal{1, 1, 1, 1};
     engine::Color colorUICardDragged{1, 1, 1, 0.5f};
@@ -55,11 +65,16 @@ public:
 
     CardDragSwap(CardDragState& drag, BoardCards& board) : drag_(drag), board_(board) {}
 
-    // Once a frame: follows the floating card, or swaps once it is let go.
-    // Answers whether a swap changed the level.
+    // Once a frame: follows the floating card, or acts on the end of its
+    // drag. Answers whether a swap changed the level.
     bool HandleDrag(Level* level);
     // Ends a drag without a swap.
     void ReleaseDrag();
+    // The floating card's drag has begun, or has ended as `how` says; a
+    // report from a card that is not the floating one, or a second report,
+    // is ignored.
+    void PickedUp(UICard& floating, UICard& placeHolder);
+    void Report(UICard& floating, CardDrop how);
     // A locked card grabbed, by pointer or key: a nudge and a soft "no".
     static void RefuseLocked(UICard& card);
     bool CardSwap(const engine::Ref<UICard>& card1, const engine::Ref<UICard>& card2, Level* level);

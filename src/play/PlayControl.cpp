@@ -19,7 +19,6 @@
 #include "platform/ui/Text.h"
 #include "play/BoardHints.h"
 #include "play/BoardNavigation.h"
-#include "widgets/DragUIPassive.h"
 #include "data/PlayerData.h"
 #include "play/PlayRules.h"
 #include "social/UIReview.h"
@@ -65,12 +64,9 @@ void PlayControl::onDisable() {
 }
 
 // A drag in progress follows the pointer, whose moves bring their own frames;
-// a drag that ended, or a victory whose banners still play, needs frames.
-bool PlayControl::needsFrames() const {
-    if (hasVictory) return true;
-    if (!lastDragged) return false;
-    return !(lastDragged->dragUI && lastDragged->dragUI->bDrag);
-}
+// the end of a drag not yet acted on, or a victory whose banners still play,
+// needs frames.
+bool PlayControl::needsFrames() const { return hasVictory || dropped != CardDrop::none; }
 
 void PlayControl::PlayFunctions() {
     HandleDrag();
@@ -295,10 +291,16 @@ engine::GameObject* PlayControl::dragLayer() { return cloneParent.get(); }
 
 bool PlayControl::dragInProgress() const { return static_cast<bool>(lastDragged); }
 
-void PlayControl::cardPickedUp(UICard& floating, UICard& placeHolder) {
-    ReplaceCardReferenceInAll(Ref<UICard>(&floating), Ref<UICard>(&placeHolder));
-    lastDragged = &floating;
-    lastSelected = &placeHolder;
+void PlayControl::cardPickedUp(UICard& floating, UICard& placeHolder) { dragging().PickedUp(floating, placeHolder); }
+
+void PlayControl::cardDropped(UICard& floating) { dragging().Report(floating, CardDrop::letGo); }
+
+void PlayControl::cardLost(UICard& floating) { dragging().Report(floating, CardDrop::lost); }
+
+void PlayControl::OnBack(bool& handled) {
+    if (handled || !dragInProgress()) return;
+    ReleaseDrag();
+    handled = true;
 }
 
 std::vector<Ref<UICard>> PlayControl::getLockedCards() const {

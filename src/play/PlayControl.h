@@ -16,6 +16,7 @@
 //   and never chosen as a drop target; on release the dragged card swaps with
 //   the movable card nearest to it, the earlier one in board order on a tie,
 //   if it is let go within half a card of it; else nothing swaps.
+// - The back key during a drag puts the card back and does nothing else.
 // - Restart asks first once the player has swapped on this board.
 // - A win unlocks the next level of the pack (never past its level count),
 //   writes the progress file and opens the victory panel 2.5 seconds later.
@@ -141,6 +142,10 @@ public:
     engine::GameObject* dragLayer() override;
     bool dragInProgress() const override;
     void cardPickedUp(UICard& floating, UICard& placeHolder) override;
+    void cardDropped(UICard& floating) override;
+    void cardLost(UICard& floating) override;
+    // The back key during a drag only puts the card back, as with a card the keyboard holds.
+    void OnBack(bool& handled);
     // The restart button: deals again at once on an untouched board, else asks first.
     void UI_AskReload();
     // The question's yes: closes it and deals again.

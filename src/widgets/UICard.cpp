@@ -26,6 +26,21 @@ void UICard::awake() {
     if (!dragUI) dragUI = gameObject().getComponent<DragUIPassive>();
 }
 
+void UICard::onDisable() {
+    if (clone) reportDrop(false);
+}
+
+void UICard::reportDrop(bool letGo) {
+    if (dropReported_) return;
+    dropReported_ = true;
+    auto* host = dynamic_cast<CardDragHost*>(dragHost.get());
+    if (!host) return;
+    if (letGo)
+        host->cardDropped(*this);
+    else
+        host->cardLost(*this);
+}
+
 void UICard::setSprite(const Ref<engine::Image>& image, engine::SpritePtr sprite) {
     if (sprite) {
         isPictureNull = false;
@@ -153,7 +168,10 @@ void UICard::Drag() {
 }
 
 void UICard::DragEnd() {
-    if (!isDropping && clone && dragUI) dragUI->StopDrag();
+    if (isDropping || !clone || !dragUI) return;
+    dragUI->StopDrag();
+    // Another finger's end leaves the drag to the finger that holds it.
+    if (!dragUI->bDrag) reportDrop(true);
 }
 
 void UICard::Nudge() {

@@ -7,7 +7,9 @@
 // drag's pointer events and floats under the controller's `cloneParent`),
 // and an exact copy takes its place and its name in the grid; the controller's
 // lists then refer to the copy. A drag is refused while the card drops in or
-// while another card floats.
+// while another card floats. The floating card tells the controller once how
+// its drag ended (CardDragHost): let go, or lost when it is hidden or
+// destroyed first.
 #pragma once
 
 #include "platform/anim/Tween.h"
@@ -46,6 +48,8 @@ public:
     engine::Ref<engine::Component> dragHost;
 
     void awake() override;
+    // A floating card hidden or destroyed while still held is lost to its drag.
+    void onDisable() override;
 
     // A present sprite shows on `image`; an empty one hides it and puts the
     // card into text mode (applied by the next setCardMode).
@@ -83,5 +87,8 @@ public:
     }
 
 private:
+    // The end of this card's drag as the floating card, once.
+    void reportDrop(bool letGo);
+    bool dropReported_ = false;
     engine::Tween nudge_;
 };

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
+#include "play/BoardKeyboard.h"
 #include "play/BoardWorld.h"
 
 using namespace boardtest;
@@ -209,4 +211,169 @@ TEST(DragAndSwap, AHintCancelsADragInProgress) {
     EXPECT_FALSE(w.play->lastDragged);
     EXPECT_EQ(w.play->currentLevel->CurrentState, before);
     expectWidgetsInStep(w);
+}
+
+// However a drag ends, the board is left as a still, playable board: the grid
+// copy shows again, nothing floats, no drag is on, no card stays green, the
+// controller asks for no frames, and a swap happens only when the player let
+// go over a card. Each case lifts card 3 and holds it over card 6 first.
+TEST(DragAndSwap, EveryWayADragEndsLeavesAConsistentBoard) {
+    struct Case {
+        const char* what;
+        std::function<void(BoardWorld&)> midDrag;
+        Vec2 releaseAt;
+        bool swaps;
+        bool dealsAgain = false;
+    };
+    const Vec2 overSix = BoardWorld::slot(6) + Vec2{10, 0};
+    const Vec2 offScreen{-400, -400};
+    auto key = [](BoardWorld& w, Key k) {
+        w.engine.input().push(KeyEvent{k, true});
+        w.frame();
+        w.engine.input().push(KeyEvent{k, false});
+        w.frame();
+    };
+    const Case cases[] = {
+        {"let go over the green card", [](BoardWorld&) {}, overSix, true},
+        {"let go over its own place", [](BoardWorld& w) { w.pointer(PointerEvent::Type::Move, BoardWorld::slot(3)); },
+         BoardWorld::slot(3), false},
+        {"let go outside the window", [&](BoardWorld& w) { w.pointer(PointerEvent::Type::Move, offScreen); }, offScreen,
+         false},
+        // The window lost its focus: the press ends where the card was held.
+        {"the pointer cancelled", [&](BoardWorld& w) { w.pointer(PointerEvent::Type::Cancel, overSix); }, overSix,
+         true},
+        {"the floating card destroyed", [](BoardWorld& w) { w.play->lastDragged->gameObject().destroy(); }, overSix,
+         false},
+        {"the floating card hidden", [](BoardWorld& w) { w.play->lastDragged->gameObject().setActive(false); }, overSix,
+         false},
+        {"the board hidden and shown again",
+         [](BoardWorld& w) {
+             w.board->setActive(false);
+             w.frame();
+             w.board->setActive(true);
+         },
+         overSix, false},
+        {"the back key", [&](BoardWorld& w) { key(w, Key::Escape); }, overSix, false},
+        {"the level restarted", [](BoardWorld& w) { w.play->UI_ReloadLevel(); }, overSix, false, true},
+        {"the board left and opened again",
+         [](BoardWorld& w) {
+             w.play->BackToLevelSelect();
+             w.frame();
+             w.views->SwitchView(GameView::PlayGame);
+             w.load();
+         },
+         overSix, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BoardWorld w;
+        w.load();
+        w.arrange(kEasyBoard);
+        Names expected = w.play->currentLevel->CurrentState;
+        if (c.swaps) std::swap(expected[3], expected[6]);
+        Vec2 start = BoardWorld::slot(3);
+        w.pointer(PointerEvent::Type::Down, start);
+        w.pointer(PointerEvent::Type::Move, start + Vec2{40, 0});
+        w.pointer(PointerEvent::Type::Move, overSix);
+        ASSERT_EQ(w.play->lastClosest, w.play->cardsList[6]);
+
+        c.midDrag(w);
+        w.pointer(PointerEvent::Type::Up, c.releaseAt);
+        w.wait(1.1f);  // past a new deal's drop-in
+
+        EXPECT_FALSE(w.play->lastDragged);
+        EXPECT_FALSE(w.play->dragInProgress());
+        EXPECT_EQ(w.play->cloneParent->childCount(), 0) << "nothing floats";
+        EXPECT_EQ(w.engine.findObjectsOfType<UICard>(true).size(), 18u);
+        for (const Ref<UICard>& card : w.play->cardsList) {
+            SCOPED_TRACE(card->gameObject().name());
+            EXPECT_TRUE(card->cardText->gameObject().activeSelf()) << "no place left empty";
+            EXPECT_TRUE(card->picture->gameObject().activeSelf());
+            EXPECT_EQ(card->cardText->color, w.play->colorUICardNormal);
+        }
+        EXPECT_FALSE(w.views->ViewRoot(static_cast<int>(GameView::Pause)).activeSelf());
+        EXPECT_EQ(w.play->swappedOnBoard, c.swaps);
+        if (!c.dealsAgain) {
+            EXPECT_EQ(w.play->currentLevel->CurrentState, expected);
+        }
+        expectWidgetsInStep(w);
+        EXPECT_EQ(w.engine.nextWakeIn(), Engine::kForever) << "a still board wakes nothing";
+
+        // The next drag works as on a fresh board.
+        w.arrange(kEasyBoard);
+        Names next = w.play->currentLevel->CurrentState;
+        std::swap(next[15], next[14]);
+        w.drag(15, 14);
+        EXPECT_EQ(w.play->currentLevel->CurrentState, next);
+    }
+}
+
+// The end of a drag may be reported between frames (the card destroyed by
+// whatever runs after the board's frame): the board then asks for a frame to
+// act on it, and goes still once it has.
+TEST(DragAndSwap, AnEndReportedBetweenFramesWakesTheBoard) {
+    for (bool letGo : {true, false}) {
+        SCOPED_TRACE(letGo ? "let go" : "destroyed");
+        BoardWorld w;
+        w.load();
+        w.arrange(kEasyBoard);
+        Names expected = w.play->currentLevel->CurrentState;
+        if (letGo) std::swap(expected[3], expected[6]);
+        Vec2 start = BoardWorld::slot(3);
+        w.pointer(PointerEvent::Type::Down, start);
+        w.pointer(PointerEvent::Type::Move, start + Vec2{40, 0});
+        w.pointer(PointerEvent::Type::Move, BoardWorld::slot(6));
+        w.frame();
+        EXPECT_EQ(w.engine.nextWakeIn(), Engine::kForever) << "a card held still asks for nothing";
+
+        UICard& floating = *w.play->lastDragged;
+        if (letGo)
+            floating.DragEnd();
+        else
+            floating.gameObject().destroy();
+        EXPECT_TRUE(w.play->needsFrames());
+        w.frame();
+        EXPECT_FALSE(w.play->needsFrames());
+        EXPECT_EQ(w.play->currentLevel->CurrentState, expected);
+        w.frame();  // the engine's own tidying after the frame that acted
+        EXPECT_EQ(w.engine.nextWakeIn(), Engine::kForever);
+        EXPECT_TRUE(w.play->cardsList[3]->cardText->gameObject().activeSelf());
+    }
+}
+
+// The back key first puts down a card held, by the keyboard or the pointer,
+// and only pauses the game when nothing is held.
+TEST(DragAndSwap, TheBackKeyPutsDownAHeldCardBeforeItPauses) {
+    enum class Held { nothing, byKeyboard, byPointer };
+    for (Held held : {Held::nothing, Held::byKeyboard, Held::byPointer}) {
+        SCOPED_TRACE(static_cast<int>(held));
+        BoardWorld w;
+        w.load();
+        w.arrange(kEasyBoard);
+        Names before = w.play->currentLevel->CurrentState;
+        auto key = [&w](Key k) {
+            w.engine.input().push(KeyEvent{k, true});
+            w.engine.input().push(KeyEvent{k, false});
+            w.frame();
+        };
+        BoardKeyboard& keyboard = *w.board->getComponent<BoardKeyboard>();
+        if (held == Held::byKeyboard) {
+            for (int i = 0; i < 4; ++i) key(Key::Down);  // the first shows the cursor; then down to position 3
+            key(Key::Enter);
+            ASSERT_EQ(keyboard.picked, 3);
+        } else if (held == Held::byPointer) {
+            Vec2 start = BoardWorld::slot(3);
+            w.pointer(PointerEvent::Type::Down, start);
+            w.pointer(PointerEvent::Type::Move, start + Vec2{40, 0});
+            ASSERT_TRUE(w.play->dragInProgress());
+        }
+
+        key(Key::Escape);
+        w.pointer(PointerEvent::Type::Up, BoardWorld::slot(6));
+
+        EXPECT_EQ(w.pauseScreen->activeSelf(), held == Held::nothing);
+        EXPECT_EQ(keyboard.picked, -1);
+        EXPECT_FALSE(w.play->dragInProgress());
+        EXPECT_EQ(w.play->currentLevel->CurrentState, before);
+    }
 }

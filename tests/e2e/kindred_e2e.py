@@ -219,15 +219,19 @@ class Game:
     def click(self, wx, wy):
         xdotool("mousemove", self.x + wx, self.y + wy, "sleep", 0.05, "click", 1)
 
-    def drag(self, a, b, steps=8):
-        """A press at window point a, moves in steps, a release at b."""
+    def hold(self, a, b, steps=8):
+        """A press at window point a and moves in steps to b, the button still down."""
         (ax, ay), (bx, by) = a, b
         args = ["mousemove", self.x + ax, self.y + ay, "sleep", 0.05, "mousedown", 1]
         for i in range(1, steps + 1):
             t = i / steps
             args += ["sleep", 0.03, "mousemove", self.x + round(ax + (bx - ax) * t), self.y + round(ay + (by - ay) * t)]
-        args += ["sleep", 0.1, "mouseup", 1]
         xdotool(*args)
+
+    def drag(self, a, b, steps=8):
+        """A press at window point a, moves in steps, a release at b."""
+        self.hold(a, b, steps)
+        xdotool("sleep", 0.1, "mouseup", 1)
 
     def key(self, name):
         """A key pressed over the window. With no window manager the keyboard follows the pointer until some

@@ -4,7 +4,8 @@ Main menu, whose Play the keyboard reaches, where Escape closes the language scr
 every label of the menu at once (the same pixels as a fresh start in German);
 Play, the easy pack, level 1, whose first-run guide is skipped; a drag swaps
 two cards on screen, a drag let go over its own place or below the board and
-a drag of a pre-locked card change nothing; Escape closes the pause screen and
+a drag of a pre-locked card change nothing, nor does Escape during a drag;
+Escape closes the pause screen and
 the help panel; the level is solved with drags
 computed from the "dev: board" line; the victory panel leads back to the
 level screen; the game quits through its quit question. A second run with
@@ -19,7 +20,7 @@ import os
 import tempfile
 import time
 
-from kindred_e2e import Game, arguments, difference, fail, solve, swap_on_board, unlocked
+from kindred_e2e import Game, arguments, difference, fail, solve, swap_on_board, unlocked, xdotool
 
 # Canvas points (1080 x 1920, y up) of the controls, as the scenes lay them out.
 PLAY = (540, 1000)             # main menu: the Play button
@@ -142,6 +143,16 @@ def main():
                 d = difference(region(game.picture(), p), region(swapped, p))
                 if d > 3:
                     fail("a drop at %s changed place %d (difference %.1f)" % (release, p, d))
+
+        # Escape while a card is held puts it back and pauses nothing; letting go then changes nothing.
+        game.hold(where[a], where[b])
+        xdotool("windowfocus", game.window, "key", "Escape")
+        time.sleep(0.5)
+        xdotool("mouseup", 1)
+        time.sleep(0.6)
+        d = difference(whole(game.picture()), whole(swapped))
+        if d > 1:
+            fail("Escape during a drag left the board changed (difference %.2f)" % d)
 
         # Escape closes the pause screen, then the help panel, and the board is as it was.
         for opener in ("Escape", HELP):

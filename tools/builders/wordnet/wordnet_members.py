@@ -25,6 +25,13 @@ with a one-word reason, so that each run reports only new ones.
 
   wordnet_members.py [--source DIR] [--wordnet DIR] [--levels DIR] [--check]
   wordnet_members.py --senses WORD...   print a word's noun senses and glosses
+  wordnet_members.py --neighbours       the bank against itself, without WordNet
+
+--neighbours lists, for each category X and each other category Y of which X
+already lists or avoids most members (three in five), the members of Y that X
+neither lists nor avoids: the kitchen that avoids the glass, the cup and the
+milk but not the wine glass. It is a review aid, not a check: most of what it
+prints fits as it stands.
 
 The report lists one candidate a line: category, card, the synset that placed
 it and its gloss; with --levels, also how many levels of the packs there show
@@ -247,6 +254,22 @@ def find_candidates(wn, bank, mapping, cards):
     return candidates, problems
 
 
+def neighbours(bank, share=0.6):
+    """(X, Y, known, rest): Y's members X neither lists nor avoids, where X
+    knows at least `share` of Y's members and Y has six or more."""
+    found = []
+    for x in bank["categories"]:
+        known = set(x["members"]) | set(x.get("avoid", []))
+        for y in bank["categories"]:
+            members = set(y["members"])
+            if y is x or len(members) < 6:
+                continue
+            inside = members & known
+            if len(inside) >= share * len(members) and inside != members:
+                found.append((x["key"], y["key"], len(inside), sorted(members - known)))
+    return found
+
+
 def levels_beside(folder):
     """How often each (category, card) pair shares a level of the packs."""
     counts = {}
@@ -271,8 +294,15 @@ def main(argv):
     parser.add_argument("--wordnet", default=DEFAULT_WORDNET)
     parser.add_argument("--levels", metavar="DIR", help="the packs, to say which levels show a candidate")
     parser.add_argument("--check", action="store_true")
+    parser.add_argument("--neighbours", action="store_true")
     parser.add_argument("--senses", nargs="+", metavar="WORD")
     args = parser.parse_args(argv)
+
+    if args.neighbours:
+        with open(os.path.join(args.source, "categories.json"), encoding="utf-8") as f:
+            for x, y, inside, rest in neighbours(json.load(f)):
+                print("%s\t%s (%d known)\t%s" % (x, y, inside, ", ".join(rest)))
+        return 0
 
     if not os.path.exists(os.path.join(args.wordnet, "data.noun")):
         print("wordnet_members: no WordNet database in %s: run scripts/setup (wordnet-base)"

@@ -197,6 +197,24 @@ class Review(Runner):
         self.assertIn("scripts/setup", err.getvalue())
 
 
+class Neighbours(unittest.TestCase):
+    def test_the_rest_of_a_group_mostly_known_is_listed(self):
+        drinks = category("drinks", ["cola", "juice", "milk", "tea", "water", "wine"])
+        cases = [
+            # (kitchen avoids, expected rest of drinks)
+            (["cola", "juice", "milk", "water"], ["tea", "wine"]),
+            (["cola", "juice", "milk"], None),                     # under three in five
+            (["cola", "juice", "milk", "tea", "water", "wine"], None),  # all known
+        ]
+        for avoid, rest in cases:
+            with self.subTest(avoid=avoid):
+                kitchen = category("kitchen", ["jar"], avoid)
+                found = {(x, y): r for x, y, _, r in wordnet_members.neighbours({"categories": [kitchen, drinks]})}
+                self.assertEqual(found.get(("kitchen", "drinks")), rest)
+        small = category("small", ["a", "b", "c"])
+        self.assertEqual(wordnet_members.neighbours({"categories": [category("x", ["a", "b"]), small]}), [])
+
+
 class Bank(unittest.TestCase):
     def test_the_real_database_reads(self):
         # The shipped mapping names synsets by sense number; a different

@@ -57,6 +57,15 @@ missing_card_text() {
 group_of_three() {
   sed -i -E '0,/"row2": \[/ s/"row2": \["[^"]*", /"row2": [/' "$1/Levels/easy.json"
 }
+# The bank calls the green apple a red thing...
+green_apple_red() {
+  sed -i -E '/"key": "red_things"/,/"members": \[/ s/"members": \[/"members": ["green apple", /' \
+    "$1/source/categories.json"
+}
+# ... and forgets that the tomato is one.
+tomato_unlisted() {
+  sed -i -E '/"key": "red_things"/,/"avoid": \[/ s/"tomato", //' "$1/source/categories.json"
+}
 # The easy pack loses its first level and says it offers 79.
 pack_of_79() {
   sed -i -e '/^  "levels": \[$/,/^    },$/{/^  "levels": \[$/!d}' -e 's/"no_levels": 80,/"no_levels": 79,/' \
@@ -74,6 +83,8 @@ cases=(
   "group of three cards|group_of_three|Levels/easy.json level 1 row2: 3 cards instead of 4 (\"columns\")"
   "pack of 79 levels|pack_of_79|Levels/easy.json (position 0, the EASY pack of 80 levels): holds 79 levels"
   "pack of 79 levels|pack_of_79|Levels/easy.json (position 0, the EASY pack of 80 levels): \"no_levels\" is 79 instead of 80"
+  "a member not of its colour|green_apple_red|source/categories.json: colour: \"green apple\" is a member of red_things but only "
+  "a colour the bank forgot|tomato_unlisted|source/categories.json: colour: \"tomato\" is surely red over "
 )
 
 copy=$scratch/assets

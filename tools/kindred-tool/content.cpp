@@ -3,13 +3,17 @@
 // shape of every level, the fairness of every level by the category bank
 // (source/ in the assets, the bank the packs are generated from), the
 // translation tables against every key the code and the screens ask for (a
-// word card's text among them), and the picture atlas against the picture
-// cards. Prints a short report; exit 1 with one line per fault, naming the
+// word card's text among them), the picture atlas against the picture
+// cards, and the colour categories against the pictures as drawn. Prints a
+// short report; exit 1 with one line per fault, naming the
 // file, the level and the group.
 //
 // kindred-tool content cards --lang NAME [ASSETS]: every card the packs deal,
 // once, in the order the packs first deal it, as a JSON array of
 // {"name", "picture", "text"}: what a player of that language sees.
+//
+// kindred-tool content colours [--sheets DIR] [ASSETS]: the colour rule's
+// findings, and with --sheets a contact sheet per colour category in DIR.
 //
 // The keys the screens ask for come from the game's own scenes, built
 // headless when the tool is built (tools/builders/scenekeys): a label added to
@@ -30,6 +34,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Command.h"
+#include "ContentColours.h"
 #include "levels/LevelsLoader.h"
 #include "localization/LanguageManager.h"
 #include "localization/Languages.h"
@@ -55,7 +60,9 @@ namespace {
 
 constexpr const char* kUsage =
     "  content check [ASSETS]  every rule the game's content must keep (default: the assets beside the tool)\n"
-    "  content cards --lang NAME [ASSETS]  every card the packs deal, with the text a player of NAME sees";
+    "  content cards --lang NAME [ASSETS]  every card the packs deal, with the text a player of NAME sees\n"
+    "  content colours [--sheets DIR] [ASSETS]  the colour categories' pictures as the colour rule sees them,\n"
+    "      with a contact sheet per category in DIR";
 
 constexpr const char* kBankFolder = "source";
 constexpr const char* kAtlasIndex = "Atlases/ImgBasePack";
@@ -591,6 +598,16 @@ void printReport(const std::string& root, const std::vector<ShippedPack>& packs,
     for (const TableStats& t : tables) std::printf("    %-28s %4zu keys, %s\n", t.file.c_str(), t.keys, t.what.c_str());
 }
 
+// The colour categories against the pictures as drawn; answers how many
+// picture members it judged.
+std::size_t checkColours(const std::string& root, const CategoryBank& bank, Faults& faults) {
+    const std::optional<tool::AtlasPictures> atlas = tool::measureAtlas(root, faults);
+    if (!atlas) return 0;
+    for (const ColourFinding& finding : colourFindings(bank, atlas->colours))
+        faults.push_back(std::string(kBankFolder) + "/categories.json: " + finding.message());
+    return colourPictureMembers(bank, atlas->colours);
+}
+
 int checkContent(const std::string& root) {
     if (std::string why = unreadableFolder(root); !why.empty()) {
         std::fprintf(stderr, "content check: %s\n", why.c_str());
@@ -602,12 +619,15 @@ int checkContent(const std::string& root) {
     const std::optional<Bank> bank = readBank(root, faults);
     const std::optional<std::set<std::string>> atlas = refusedAsFaults(faults, [&] { return readAtlas(root, faults); });
     const GameStats stats = checkLevels(packs, bank ? &*bank : nullptr, atlas ? &*atlas : nullptr, faults);
+    std::size_t colourMembers = 0;
+    if (bank) colourMembers = checkColours(root, bank->bank, faults);
     const std::optional<SceneKeys> scene = readSceneKeys(faults);
     std::vector<TableStats> tables;
     if (scene) tables = checkTables(root, *scene, stats.headerKeys, stats.wordCards, packs, faults);
 
     printReport(root, packs, stats, bank ? &*bank : nullptr, atlas ? &*atlas : nullptr, tables,
                 scene ? &*scene : nullptr);
+    std::printf("  colour categories: %zu picture members judged by their pictures\n", colourMembers);
     if (faults.empty()) {
         std::printf("content check: every rule holds\n");
         return 0;
@@ -664,12 +684,34 @@ int listCards(const std::string& language, const std::string& root) {
     return 0;
 }
 
+int showColours(const std::string& sheets, const std::string& root) {
+    Faults faults;
+    const std::optional<Bank> bank = readBank(root, faults);
+    const std::optional<tool::AtlasPictures> atlas = tool::measureAtlas(root, faults);
+    if (!bank || !atlas) {
+        for (const std::string& fault : faults) std::fprintf(stderr, "content colours: %s\n", fault.c_str());
+        return 1;
+    }
+    const std::vector<ColourFinding> findings = colourFindings(bank->bank, atlas->colours);
+    for (const ColourFinding& finding : findings) std::printf("%s\n", finding.message().c_str());
+    std::printf("%zu picture members of colour categories, %zu findings\n",
+                colourPictureMembers(bank->bank, atlas->colours), findings.size());
+    if (!sheets.empty() && !tool::writeColourSheets(sheets, bank->bank, *atlas, findings)) return 1;
+    return 0;
+}
+
 int contentCommand(const std::vector<std::string>& args) {
     const std::string defaultRoot = engine::resolvePaths({}).assetsRoot;
     if (!args.empty() && args[0] == "check" && args.size() <= 2)
         return checkContent(args.size() == 2 ? args[1] : defaultRoot);
     if (args.size() >= 3 && args.size() <= 4 && args[0] == "cards" && args[1] == "--lang")
         return listCards(args[2], args.size() == 4 ? args[3] : defaultRoot);
+    if (!args.empty() && args[0] == "colours") {
+        const bool sheets = args.size() >= 3 && args[1] == "--sheets";
+        const std::size_t rest = sheets ? 3 : 1;
+        if (args.size() <= rest + 1)
+            return showColours(sheets ? args[2] : "", args.size() == rest + 1 ? args[rest] : defaultRoot);
+    }
     std::fprintf(stderr, "usage:\n%s\n", kUsage);
     return 2;
 }

@@ -153,6 +153,13 @@ void LanguageManager::FillFromFallback(const std::string& path) {
 
 void LanguageManager::StoreLanguage(const std::string& name) { sources().writePreference(kLanguageKey, name); }
 
+std::string TranslateOr(const std::string& key, const std::string& fallback) {
+    LanguageManager* language = LanguageManager::instance.get();
+    if (!language) return fallback;
+    auto it = language->fields.find(key);
+    return it == language->fields.end() ? fallback : it->second;
+}
+
 const std::string& Translate(const std::string& key) {
     LanguageManager* language = LanguageManager::instance.get();
     if (!language) throw std::runtime_error("no language manager to translate \"" + key + "\"");

@@ -106,3 +106,6 @@ private:
 // The text of `key` in the live manager's table. Throws std::runtime_error
 // when the key is missing or there is no manager.
 const std::string& Translate(const std::string& key);
+// The text of `key`, or `fallback` when the key is missing or there is no
+// manager: for texts that must show something all the same.
+std::string TranslateOr(const std::string& key, const std::string& fallback);

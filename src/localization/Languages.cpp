@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/core/Ascii.h"
+
 namespace {
 
 constexpr std::array<std::string_view, 6> kNames = {"English", "German", "French", "Italian", "Spanish", "Portuguese"};
@@ -19,8 +21,4 @@ std::optional<Languages> LanguageFromName(std::string_view name) {
     return std::nullopt;
 }
 
-std::string LowerCased(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
+std::string LowerCased(std::string text) { return engine::lowerAscii(text); }

@@ -125,13 +125,9 @@ void PlayControl::ReloadLevel() { LoadLevel(true); }
 
 std::string PlayControl::levelTitle(int id) {
     std::string number = std::to_string(id);
-    LanguageManager* language = LanguageManager::instance.get();
-    if (!language) return number;
-    try {
-        return language->Get("level") + " " + number;
-    } catch (const std::runtime_error&) {
-        return number;  // the board deals on a table without the word
-    }
+    // The board deals on a table without the word.
+    std::string word = TranslateOr("level", "");
+    return word.empty() ? number : word + " " + number;
 }
 
 void PlayControl::ResetUI() {

@@ -20,12 +20,7 @@ namespace {
 
 // What a further pack is called in the pack message: its name as the pack
 // screen shows it when the translation table knows it.
-std::string PackWord(const LevelPack& pack) {
-    std::string key = LowerCased(pack.name);
-    if (LanguageManager::instance && LanguageManager::instance->fields.count(key))
-        return LanguageManager::instance->Get(key);
-    return pack.name;
-}
+std::string PackWord(const LevelPack& pack) { return TranslateOr(LowerCased(pack.name), pack.name); }
 
 }  // namespace
 

@@ -1,7 +1,5 @@
 #include "social/ShareButton.h"
 
-#include <stdexcept>
-
 #include "localization/LanguageManager.h"
 #include "platform/system/Clipboard.h"
 #include "platform/system/Links.h"
@@ -10,14 +8,8 @@
 namespace social {
 
 std::string ShareMessage() {
-    std::string text = "Kindred: %link%";
-    if (LanguageManager* language = LanguageManager::instance.get()) {
-        try {
-            text = language->Get("share_message");
-        } catch (const std::runtime_error&) {
-            // The address alone still shares the game.
-        }
-    }
+    // The address alone still shares the game.
+    std::string text = TranslateOr("share_message", "Kindred: %link%");
     auto at = text.find("%link%");
     if (at == std::string::npos) return text + " " + GameLinks::GamePage;
     return text.replace(at, 6, GameLinks::GamePage);

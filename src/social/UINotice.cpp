@@ -1,21 +1,12 @@
 #include "social/UINotice.h"
 
-#include <stdexcept>
-
 #include "localization/LanguageManager.h"
 #include "platform/ui/Graphic.h"
 
 void UINotice::Show(const std::string& key) {
     if (!box) return;
-    std::string line = key;
-    if (LanguageManager* language = LanguageManager::instance.get()) {
-        try {
-            line = language->Get(key);
-        } catch (const std::runtime_error&) {
-            // A notice must still say something.
-        }
-    }
-    if (text) text->text = line;
+    // A notice must still say something.
+    if (text) text->text = TranslateOr(key, key);
     fade_.kill();
     box->setActive(true);
     setAlpha(1);

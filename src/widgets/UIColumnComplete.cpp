@@ -1,7 +1,5 @@
 #include "widgets/UIColumnComplete.h"
 
-#include <stdexcept>
-
 #include "localization/LanguageManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Random.h"
@@ -11,17 +9,9 @@ std::vector<std::string> UIColumnComplete::messages(kPraiseDefaults.begin(), kPr
 
 std::vector<std::string> UIColumnComplete::TranslatedMessages() {
     std::vector<std::string> words;
-    for (std::size_t i = 0; i < kPraiseKeys.size(); ++i) {
-        std::string word = kPraiseDefaults[i];
-        if (LanguageManager::instance) {
-            try {
-                word = LanguageManager::instance->Get(kPraiseKeys[i]);
-            } catch (const std::runtime_error&) {
-                // A banner must still praise; the English word stands in.
-            }
-        }
-        words.push_back(word);
-    }
+    // A banner must still praise; the English word stands in.
+    for (std::size_t i = 0; i < kPraiseKeys.size(); ++i)
+        words.push_back(TranslateOr(kPraiseKeys[i], kPraiseDefaults[i]));
     return words;
 }
 

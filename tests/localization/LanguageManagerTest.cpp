@@ -89,6 +89,14 @@ TEST_F(LanguageManagerTest, MissingKeyThrowsNamingTheKey) {
     EXPECT_THROW(m.Get("Hello"), std::runtime_error) << "keys compare case-sensitively";
 }
 
+TEST_F(LanguageManagerTest, TranslateOrGivesTheFallbackForAMissingKeyOrManager) {
+    EXPECT_EQ(TranslateOr("hello", "fallback"), "fallback") << "no manager yet";
+    world.createManager();
+    EXPECT_EQ(TranslateOr("hello", "fallback"), "Hello");
+    EXPECT_EQ(TranslateOr("no_such_key", "fallback"), "fallback");
+    EXPECT_EQ(TranslateOr("Hello", "fallback"), "fallback") << "keys compare case-sensitively";
+}
+
 TEST_F(LanguageManagerTest, LanguageWithoutItsFileFallsBack) {
     world.resources.erase("Languages/values_pt");
     LanguageManager& m = world.createManager();

@@ -7,17 +7,17 @@
 #include <locale.h>
 #include <string>
 
+#include "platform/core/Ascii.h"
+
 namespace engine {
 
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool startsWithWord(const char* p, const char* last, const char* word) {
     for (; *word; ++word, ++p)
-        if (p == last || lower(*p) != *word) return false;
+        if (p == last || lowerAscii(*p) != *word) return false;
     return true;
 }
 
@@ -34,7 +34,7 @@ const char* numberEnd(const char* first, const char* last) {
         p += 3;
         if (p != last && *p == '(') {
             const char* q = p + 1;
-            while (q != last && (isDigit(*q) || (lower(*q) >= 'a' && lower(*q) <= 'z') || *q == '_')) ++q;
+            while (q != last && (isDigit(*q) || (lowerAscii(*q) >= 'a' && lowerAscii(*q) <= 'z') || *q == '_')) ++q;
             if (q != last && *q == ')') p = q + 1;
         }
         return p;

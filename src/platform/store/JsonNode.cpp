@@ -1,5 +1,6 @@
 #include "platform/store/JsonNode.h"
 
+#include "platform/core/Ascii.h"
 #include "platform/store/JsonNodeData.h"
 
 #include <algorithm>
@@ -247,16 +248,7 @@ std::optional<std::int32_t> JsonNode::parseLenientInt(std::string_view text) {
 }
 
 bool JsonNode::textAsBool(std::string_view text) {
-    auto equalsIgnoringCase = [&](std::string_view word) {
-        if (text.size() != word.size()) return false;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            char c = text[i];
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-            if (c != word[i]) return false;
-        }
-        return true;
-    };
-    if (equalsIgnoringCase("false")) return false;
+    if (engine::lowerAscii(text) == "false") return false;
     return !text.empty();
 }
 

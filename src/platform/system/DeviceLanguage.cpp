@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/core/Ascii.h"
+
 namespace engine {
 
 namespace {
@@ -131,13 +133,6 @@ constexpr std::pair<std::string_view, std::string_view> kLanguages[] = {
 static_assert(std::is_sorted(std::begin(kLanguages), std::end(kLanguages),
                              [](const auto& a, const auto& b) { return a.first < b.first; }),
               "the language table must stay sorted by code");
-
-std::string lowerAscii(std::string_view text) {
-    std::string out(text);
-    for (char& ch : out)
-        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-    return out;
-}
 
 }  // namespace
 

@@ -362,6 +362,9 @@ void App::wait() {
     // input (the server's raw pointer events come before the motion) never
     // holds back the frame that answers the move.
     double earliest = (next > 0 ? lastPresent_ : lastFrame_) + kFramePeriod;
+    // The frames that load a scene and start its objects come at once: the
+    // menu then answers right after the loading screen's wait.
+    if (engine_->setupPending()) earliest = 0;
     if (next > 0 && s.sdl && s.sdl->hasWindow()) {
         s.sdl->waitForEvent(next);
     } else if (next > 0) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/media/Media.h"
+#include "platform/media/OnDemandTexture.h"
 
 namespace {
 
@@ -91,10 +92,13 @@ std::vector<std::uint8_t> DrawLevelTile(int size, const TileColors& colors) {
 }
 
 engine::SpritePtr MakeTileSprite(int size, const TileColors& colors, const char* name) {
-    engine::Renderer* renderer = engine::Media::renderer();
-    if (!renderer || size <= 0) return {};
-    std::vector<std::uint8_t> pixels = DrawLevelTile(size, colors);
-    engine::TexturePtr texture = renderer->createTexture(size, size, pixels.data());
-    if (!texture) return {};
+    if (!engine::Media::renderer() || size <= 0) return {};
+    // Drawn when the level screen first shows it, not while the game starts.
+    auto texture = std::make_shared<engine::OnDemandTexture>(size, size, name, [size, colors] {
+        engine::DecodedPicture picture;
+        picture.width = picture.height = size;
+        picture.rgba = DrawLevelTile(size, colors);
+        return std::optional<engine::DecodedPicture>(std::move(picture));
+    });
     return engine::Sprite::whole(texture, name);
 }

@@ -24,5 +24,6 @@ TileColors LockedTileColors();
 // A size × size square picture of the tile.
 std::vector<std::uint8_t> DrawLevelTile(int size, const TileColors& colors);
 
-// The tile as a sprite of the installed renderer; empty with no renderer.
+// The tile as a sprite of the installed renderer, drawn when a frame first
+// shows it (OnDemandTexture); empty with no renderer.
 engine::SpritePtr MakeTileSprite(int size, const TileColors& colors, const char* name);

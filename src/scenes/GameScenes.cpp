@@ -1,6 +1,9 @@
 // The game's scenes: what exists at start and how the pieces are wired.
 #include "scenes/GameScenes.h"
 
+#include <optional>
+#include <vector>
+
 #include "audio/GameSounds.h"
 #include "audio/MusicPlayer.h"
 #include "audio/SoundManager.h"
@@ -45,6 +48,37 @@ namespace {
 
 constexpr const char* kBaseAtlas = "Atlases/ImgBasePack";
 
+// The sounds the game scene needs, read behind the loading screen's wait so
+// that the frame that builds the game does not read them; taken by the first
+// build, so that any later one reads them itself.
+struct PreparedSounds {
+    bool effects = false;
+    std::optional<std::vector<Varnox::Utils::SoundPtr>> tracks;
+};
+
+PreparedSounds& preparedSounds() {
+    static PreparedSounds prepared;
+    return prepared;
+}
+
+// On the loading scene: reads a moment after the loading screen shows, so
+// that it never holds back the first frame, and well inside the wait.
+class PrepareGameScene : public ComponentOf<PrepareGameScene> {
+public:
+    static constexpr float kAfter = 0.05f;
+
+    void start() override { startRoutine(Prepare()); }
+
+private:
+    Routine Prepare() {
+        co_await WaitSeconds{kAfter};
+        PreparedSounds& prepared = preparedSounds();
+        prepared.tracks = Varnox::Utils::GameSounds::LoadTracks();
+        Varnox::Utils::GameSounds::LoadEffects();
+        prepared.effects = true;
+    }
+};
+
 // The objects that are not screens: the controller with its helpers, and the
 // single instances that live for the whole run.
 void buildServices(SceneContext& ctx) {
@@ -63,8 +97,11 @@ void buildServices(SceneContext& ctx) {
     GameObject& sound = GameObject::create("SoundManager");
     sound.addComponent<Varnox::Utils::SoundManager>().data = std::make_shared<Varnox::Utils::SaveData>();
     GameObject& music = GameObject::create("MusicPlayer");
-    music.addComponent<Varnox::Utils::MusicPlayer>().sounds = Varnox::Utils::GameSounds::LoadTracks();
-    Varnox::Utils::GameSounds::LoadEffects();
+    PreparedSounds& prepared = preparedSounds();
+    music.addComponent<Varnox::Utils::MusicPlayer>().sounds =
+        prepared.tracks ? std::move(*prepared.tracks) : Varnox::Utils::GameSounds::LoadTracks();
+    if (!prepared.effects) Varnox::Utils::GameSounds::LoadEffects();
+    prepared = {};
 
     // Messages arrive as files dropped into the inbox of the private data directory.
     if (Storage::exists()) {
@@ -139,7 +176,7 @@ void buildFullGame(const SceneOptions& options) {
 }
 
 // The first scene: a label that shows the game is loading while the game
-// scene loads behind it.
+// scene loads behind it, and reads the game scene's sounds meanwhile.
 void buildLoading() {
     // The picture atlas takes longer to read than anything else the game
     // scene needs: it starts now, behind the loading screen's wait.
@@ -154,6 +191,7 @@ void buildLoading() {
     Text& t = label(text, "LOADING", Theme::heading - 12, Theme::muted(), TextAnchor::MiddleLeft, true);
     text.addComponent<AnimatedLoadingScript>().loadingText = &t;
     root.addComponent<LOADDELOAD>();
+    root.addComponent<PrepareGameScene>();
 }
 
 }  // namespace

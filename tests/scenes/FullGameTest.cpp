@@ -8,6 +8,7 @@
 
 #include "data/PlayerData.h"
 #include "data/ProgressFormat.h"
+#include "audio/GameSounds.h"
 #include "audio/MusicPlayer.h"
 #include "audio/SoundManager.h"
 #include "platform/media/AudioSource.h"
@@ -95,6 +96,43 @@ TEST_F(FullGameTest, StartsOnTheMainMenuWithEveryPackLoaded) {
     EXPECT_TRUE(game.viewsControl->ViewRoot(0).activeInHierarchy());
     for (int v = 1; v < 7; ++v) EXPECT_FALSE(game.viewsControl->ViewRoot(v).activeInHierarchy()) << v;
     EXPECT_EQ(cap.errorCount(), 0) << (cap.texts().empty() ? "" : cap.texts().back());
+}
+
+namespace {
+
+class CountingAudio : public NullAudioDevice {
+public:
+    AudioClipPtr loadClip(const std::string& path) override {
+        ++loads;
+        return NullAudioDevice::loadClip(path);
+    }
+    int loads = 0;
+};
+
+}  // namespace
+
+// The loading screen's wait reads the sounds, so that the frame that builds
+// the game does not; a later build of the game reads its own.
+TEST_F(FullGameTest, TheSoundsAreReadDuringTheLoadingWaitAndOnlyThen) {
+    using Varnox::Utils::GameSounds;
+    CountingAudio counting;
+    Media::setAudioDevice(&counting);
+    frames(9);
+    EXPECT_EQ(engine.sceneName(), "Loading");
+    const int read = GameSounds::kEffectCount + int(GameSounds::kTrackPaths.size());
+    EXPECT_EQ(counting.loads, read);
+    ASSERT_TRUE(runUntil([] { return GameControl::me && GameControl::me->levelsLoaded; }, 120));
+    EXPECT_EQ(counting.loads, read) << "the game scene takes what the wait read";
+    for (int e = 0; e < GameSounds::kEffectCount; ++e) EXPECT_TRUE(GameSounds::Get(GameSounds::Effect(e))) << e;
+    auto* music = engine.findObjectOfType<Varnox::Utils::MusicPlayer>();
+    ASSERT_TRUE(music);
+    ASSERT_EQ(music->sounds.size(), GameSounds::kTrackPaths.size());
+    for (const auto& track : music->sounds) EXPECT_TRUE(track);
+
+    engine.loadScene("FullGameStd");
+    frames(2);
+    EXPECT_EQ(counting.loads, 2 * read);
+    Media::setAudioDevice(&audio);
 }
 
 // A browser page cannot close itself: no Quit button, and the back key on

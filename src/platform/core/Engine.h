@@ -77,6 +77,9 @@ public:
     void loadScene(const std::string& name);
     // The load happens at the end of the next frame; the operation then reports done.
     std::shared_ptr<SceneLoadOperation> loadSceneAsync(const std::string& name);
+    // True while a scene load or start() calls wait for a frame to happen in:
+    // one-off work, not animation, which a paced loop need not hold back.
+    bool setupPending() const { return !pendingScene_.empty() || !asyncLoads_.empty() || !startQueue_.empty(); }
     const std::string& sceneName() const { return sceneName_; }
     // Runs `build` as a scene batch: awake and onEnable wait until it returns.
     void buildScene(const std::function<void()>& build);

@@ -16,31 +16,38 @@ Vec2 plainMetrics(float px, std::string_view s) {
     return {0.5f * px * static_cast<float>(n), 1.25f * px};
 }
 
+// Measures as a label in `font` does at `unit` window pixels per canvas unit.
+MeasureText labelMeasure(Renderer* renderer, const Font& font, float unit) {
+    // Laid out in canvas units from pixel measurements, so the breaks match what the window draws.
+    return [renderer, font, unit](float size, std::string_view s) {
+        float px = size * unit;
+        Vec2 m = renderer ? renderer->measureText(font, px, s) : plainMetrics(px, s);
+        return Vec2{m.x / unit, m.y / unit};
+    };
+}
+
 }  // namespace
+
+float Text::unitNow() {
+    float unit = 1;
+    if (Engine::exists()) unit = Engine::current().screen().scale;
+    unit *= gameObject().lossyScale().y;
+    return unit <= 0 ? 1 : unit;
+}
 
 const TextLayout& Text::layoutFor(Renderer* renderer, float unit) {
     Vec2 box = gameObject().rectSize();
     Key key{text, font, fontSize, minFontSize, wrap, lineSpacing, unit, box};
     if (cached_ && key == key_) return layout_;
-    // Laid out in canvas units from pixel measurements, so the breaks match what the window draws.
-    MeasureText measure = [&](float size, std::string_view s) {
-        float px = size * unit;
-        Vec2 m = renderer ? renderer->measureText(font, px, s) : plainMetrics(px, s);
-        return Vec2{m.x / unit, m.y / unit};
-    };
-    layout_ = layoutText(text, fontSize, minFontSize, box, wrap, lineSpacing, measure);
+    layout_ = layoutText(text, fontSize, minFontSize, box, wrap, lineSpacing, labelMeasure(renderer, font, unit));
     key_ = std::move(key);
     cached_ = true;
     return layout_;
 }
 
-const TextLayout& Text::layout() {
-    float unit = 1;
-    if (Engine::exists()) unit = Engine::current().screen().scale;
-    unit *= gameObject().lossyScale().y;
-    if (unit <= 0) unit = 1;
-    return layoutFor(Media::renderer(), unit);
-}
+const TextLayout& Text::layout() { return layoutFor(Media::renderer(), unitNow()); }
+
+MeasureText Text::measure() { return labelMeasure(Media::renderer(), font, unitNow()); }
 
 void Text::draw(UIDrawContext& ctx) {
     Color c = drawColor();

@@ -30,6 +30,8 @@ public:
     const TextLayout& layout();
     // The size the text is drawn at after shrinking, in canvas units.
     float shownFontSize() { return layout().size; }
+    // How layout() measures text now, for laying out other texts as this label would.
+    MeasureText measure();
 
     void draw(UIDrawContext& ctx) override;
     void fields(FieldVisitor& v) override;
@@ -45,6 +47,8 @@ private:
         bool operator==(const Key&) const = default;
     };
     const TextLayout& layoutFor(Renderer* renderer, float unit);
+    // Window pixels per canvas unit of this label.
+    float unitNow();
     Key key_;
     bool cached_ = false;
     TextLayout layout_;

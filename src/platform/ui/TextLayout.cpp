@@ -1,6 +1,7 @@
 #include "platform/ui/TextLayout.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace engine {
 
@@ -76,42 +77,147 @@ void breakWord(std::string_view word, float size, float maxWidth, const MeasureT
 
 }  // namespace
 
-std::vector<TextLine> breakLines(std::string_view text, float size, float maxWidth, bool wrap, bool breakWords,
+namespace {
+
+constexpr std::string_view kSoftHyphen = "\u00AD";
+
+// The pieces a word may break into: after each hyphen it holds, and at each
+// soft hyphen, where the piece before gets a hyphen when the word breaks.
+struct WordPart {
+    std::string_view text;
+    bool addsHyphen;
+};
+
+std::vector<WordPart> wordParts(std::string_view word) {
+    std::vector<WordPart> parts;
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < word.size();) {
+        if (word.substr(i, kSoftHyphen.size()) == kSoftHyphen) {
+            parts.push_back({word.substr(from, i - from), true});
+            i += kSoftHyphen.size();
+            from = i;
+        } else if (word[i] == '-' && i + 1 < word.size() && i > from) {
+            parts.push_back({word.substr(from, i + 1 - from), false});
+            from = ++i;
+        } else {
+            ++i;
+        }
+    }
+    parts.push_back({word.substr(from), false});
+    return parts;
+}
+
+bool breaksAtHyphens(std::string_view word) {
+    return word.find(kSoftHyphen) != std::string_view::npos || word.find('-') != std::string_view::npos;
+}
+
+// What the line builder needs while it fills lines: the measure at one size,
+// the width, the breaks allowed and the lines done so far.
+struct LineFiller {
+    float size, maxWidth;
+    WordBreaks breaks;
+    const MeasureText& measure;
+    std::vector<TextLine>& out;
+
+    bool fits(const std::string& s) const { return measure(size, s).x <= maxWidth; }
+    // Ends a line; one wider than the box is broken between letters when that is allowed.
+    void emit(const std::string& line) {
+        if (breaks == WordBreaks::anywhere && !fits(line)) {
+            breakWord(line, size, maxWidth, measure, out);
+            return;
+        }
+        out.push_back({line, measure(size, line).x});
+    }
+    // Breaks a word too wide for any line at its hyphens: each line takes as
+    // many of its parts as fit, starting on `line` when its first part fits
+    // there. The word's last part stays in `line` for the words after it.
+    void hyphenate(std::string_view word, std::string& line) {
+        const std::vector<WordPart> parts = wordParts(word);
+        std::string prefix = line.empty() ? "" : line + " ";
+        for (std::size_t k = 0; k < parts.size();) {
+            std::string taken = prefix, best;
+            std::size_t next = k;
+            for (std::size_t j = k; j < parts.size(); ++j) {
+                taken += parts[j].text;
+                std::string shown = j + 1 < parts.size() && parts[j].addsHyphen ? taken + "-" : taken;
+                if (!fits(shown)) break;
+                best = std::move(shown);
+                next = j + 1;
+            }
+            if (next == k) {
+                if (!prefix.empty()) {
+                    emit(line);
+                    prefix.clear();
+                    continue;
+                }
+                // Not even one part fits a line of its own: it stands alone.
+                best = std::string(parts[k].text) + (k + 1 < parts.size() && parts[k].addsHyphen ? "-" : "");
+                next = k + 1;
+            }
+            prefix.clear();
+            if (next == parts.size()) {
+                line = std::move(best);
+                return;
+            }
+            emit(best);
+            k = next;
+        }
+    }
+};
+
+}  // namespace
+
+std::string withoutSoftHyphens(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t at = 0;;) {
+        std::size_t cut = text.find(kSoftHyphen, at);
+        out.append(text.substr(at, cut == std::string_view::npos ? std::string_view::npos : cut - at));
+        if (cut == std::string_view::npos) return out;
+        at = cut + kSoftHyphen.size();
+    }
+}
+
+std::vector<TextLine> breakLines(std::string_view text, float size, float maxWidth, bool wrap, WordBreaks breaks,
                                  const MeasureText& measure) {
     std::vector<TextLine> out;
+    LineFiller filler{size, maxWidth, breaks, measure, out};
     std::size_t start = 0;
     while (true) {
         std::size_t end = text.find('\n', start);
         std::string_view para =
             text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (!wrap) {
-            out.push_back({std::string(para), measure(size, para).x});
+            std::string line = withoutSoftHyphens(para);
+            out.push_back({line, measure(size, line).x});
         } else {
             std::string line;
-            bool any = false;
+            const std::size_t before = out.size();
             std::size_t i = 0;
             while (i <= para.size()) {
                 std::size_t sp = para.find(' ', i);
                 std::string_view word = para.substr(i, sp == std::string_view::npos ? std::string_view::npos : sp - i);
-                std::string candidate = line.empty() ? std::string(word) : line + " " + std::string(word);
-                if (line.empty() || measure(size, candidate).x <= maxWidth) {
+                std::string shown = withoutSoftHyphens(word);
+                std::string candidate = line.empty() ? shown : line + " " + shown;
+                const bool joins = line.empty() || filler.fits(candidate);
+                if (breaks != WordBreaks::none && breaksAtHyphens(word) && !filler.fits(shown)) {
+                    filler.hyphenate(word, line);
+                } else if (joins) {
                     line = std::move(candidate);
                 } else {
-                    out.push_back({line, measure(size, line).x});
-                    any = true;
-                    line = std::string(word);
+                    filler.emit(line);
+                    line = std::move(shown);
                 }
-                if (breakWords && measure(size, line).x > maxWidth) {
+                if (breaks == WordBreaks::anywhere && !filler.fits(line)) {
                     std::vector<TextLine> pieces;
                     breakWord(line, size, maxWidth, measure, pieces);
                     for (std::size_t p = 0; p + 1 < pieces.size(); ++p) out.push_back(pieces[p]);
                     line = pieces.empty() ? "" : pieces.back().text;
-                    any = true;
                 }
                 if (sp == std::string_view::npos) break;
                 i = sp + 1;
             }
-            if (!line.empty() || !any) out.push_back({line, measure(size, line).x});
+            if (!line.empty() || out.size() == before) out.push_back({line, measure(size, line).x});
         }
         if (end == std::string_view::npos) break;
         start = end + 1;
@@ -121,17 +227,40 @@ std::vector<TextLine> breakLines(std::string_view text, float size, float maxWid
 
 namespace {
 
-TextLayout layoutAt(std::string_view text, int size, Vec2 box, bool wrap, float lineSpacing, bool breakWords,
+TextLayout layoutAt(std::string_view text, int size, Vec2 box, bool wrap, float lineSpacing, WordBreaks breaks,
                     const MeasureText& measure) {
     TextLayout l;
     l.size = static_cast<float>(size);
     l.lineHeight = measure(l.size, "").y;
     l.lineAdvance = l.lineHeight * lineSpacing;
-    l.lines = breakLines(text, l.size, box.x, wrap, breakWords, measure);
+    l.lines = breakLines(text, l.size, box.x, wrap, breaks, measure);
+    l.breaks = breaks;
     const float slack = 1e-3f;
     l.fits = l.height() <= box.y + slack;
     for (const TextLine& line : l.lines) l.fits = l.fits && line.width <= box.x + slack;
     return l;
+}
+
+// The largest size from maxSize down to minSize at which the text fits with
+// these breaks, or none. Fitting only gets easier as the size shrinks, so the
+// sizes are halved.
+std::optional<TextLayout> largestFit(std::string_view text, int maxSize, int minSize, Vec2 box, bool wrap,
+                                     float lineSpacing, WordBreaks breaks, const MeasureText& measure) {
+    TextLayout first = layoutAt(text, maxSize, box, wrap, lineSpacing, breaks, measure);
+    if (first.fits) return first;
+    std::optional<TextLayout> best;
+    int lo = minSize, hi = maxSize - 1;
+    while (lo <= hi) {
+        int mid = lo + (hi - lo) / 2;
+        TextLayout l = layoutAt(text, mid, box, wrap, lineSpacing, breaks, measure);
+        if (l.fits) {
+            best = std::move(l);
+            lo = mid + 1;
+        } else {
+            hi = mid - 1;
+        }
+    }
+    return best;
 }
 
 }  // namespace
@@ -142,25 +271,19 @@ TextLayout layoutText(std::string_view original, int maxSize, int minSize, Vec2 
     const std::string_view text = bounded;
     minSize = std::max(1, minSize);
     maxSize = std::max(minSize, maxSize);
-    TextLayout best = layoutAt(text, maxSize, box, wrap, lineSpacing, false, measure);
-    if (text.empty()) best.fits = true;  // nothing is drawn, so nothing overflows
-    if (best.fits) return best;
-    // Fitting only gets easier as the size shrinks, so search for the largest size that fits.
-    int lo = minSize, hi = maxSize - 1;
-    bool found = false;
-    while (lo <= hi) {
-        int mid = lo + (hi - lo) / 2;
-        TextLayout l = layoutAt(text, mid, box, wrap, lineSpacing, false, measure);
-        if (l.fits) {
-            best = std::move(l);
-            found = true;
-            lo = mid + 1;
-        } else {
-            hi = mid - 1;
-        }
+    if (text.empty()) {
+        TextLayout nothing = layoutAt(text, maxSize, box, wrap, lineSpacing, WordBreaks::none, measure);
+        nothing.fits = true;  // nothing is drawn, so nothing overflows
+        return nothing;
     }
-    if (found) return best;
-    return layoutAt(text, minSize, box, wrap, lineSpacing, wrap, measure);
+    // Whole words at any size down to the smallest read better than broken ones.
+    if (auto whole = largestFit(text, maxSize, minSize, box, wrap, lineSpacing, WordBreaks::none, measure))
+        return *whole;
+    if (wrap && breaksAtHyphens(text))
+        if (auto broken = largestFit(text, maxSize, minSize, box, wrap, lineSpacing, WordBreaks::atHyphens, measure))
+            return *broken;
+    if (!wrap) return layoutAt(text, minSize, box, wrap, lineSpacing, WordBreaks::none, measure);
+    return layoutAt(text, minSize, box, wrap, lineSpacing, WordBreaks::anywhere, measure);
 }
 
 }  // namespace engine

@@ -2,11 +2,17 @@
 // measuring function so that they can be tested without fonts.
 //
 // Promises: the chosen size is a whole size from `maxSize` down to `minSize`
-// at which every line fits the box's width and all lines its height (the
-// largest such, found by halving; `maxSize` itself whenever it fits); words are broken between letters only when even
-// `minSize` cannot fit them. Text is never dropped: at `minSize` the lines are kept even if they overflow the box. Line
-// breaks in the text ("\n") always break. The text laid out is first bounded
-// (see boundedText), so that the cost of a layout stays linear in the text.
+// at which every line fits the box's width and all lines its height: the
+// largest such with lines broken at spaces only (`maxSize` itself whenever it
+// fits); when whole words fit at no such size, the largest at which words too
+// wide for a line of their own also break after their hyphens and at their
+// soft hyphens (U+00AD), the line then ending in a hyphen. Soft hyphens are
+// never part of a line's text, so where a word does not break nothing shows.
+// Words are broken between letters only when even that cannot fit them at
+// `minSize`. Text is never dropped: at `minSize` the lines are kept even if
+// they overflow the box. Line breaks in the text ("\n") always break. The text
+// laid out is first bounded (see boundedText), so that the cost of a layout
+// stays linear in the text.
 #pragma once
 
 #include <functional>
@@ -26,18 +32,29 @@ struct TextLine {
     float width = 0;
 };
 
+// Where lines may break besides spaces and line breaks.
+enum class WordBreaks {
+    none,
+    atHyphens,  // words too wide for a line, after a hyphen and at a soft hyphen
+    anywhere,   // as atHyphens, and between letters where that is still too wide
+};
+
 struct TextLayout {
     float size = 0;
     float lineHeight = 0;   // of one line at `size`
     float lineAdvance = 0;  // from one line's baseline to the next
     std::vector<TextLine> lines;
-    bool fits = true;  // false only when even the smallest size overflows
+    bool fits = true;                      // false only when even the smallest size overflows
+    WordBreaks breaks = WordBreaks::none;  // the breaks the lines needed
     float height() const { return lines.empty() ? 0 : lineHeight + lineAdvance * static_cast<float>(lines.size() - 1); }
 };
 
 // Lines of `text` at `size` within `maxWidth` (wrap false: only "\n" breaks).
-std::vector<TextLine> breakLines(std::string_view text, float size, float maxWidth, bool wrap, bool breakWords,
+std::vector<TextLine> breakLines(std::string_view text, float size, float maxWidth, bool wrap, WordBreaks breaks,
                                  const MeasureText& measure);
+
+// `text` as it reads on one line: without its soft hyphens.
+std::string withoutSoftHyphens(std::string_view text);
 
 TextLayout layoutText(std::string_view text, int maxSize, int minSize, Vec2 box, bool wrap, float lineSpacing,
                       const MeasureText& measure);

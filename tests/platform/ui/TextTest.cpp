@@ -65,6 +65,154 @@ TEST_P(TextFitTest, ShrinksUntilItFitsAndKeepsEveryWord) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, TextFitTest, ::testing::ValuesIn(kFits));
 
+TEST(TextLayoutTest, LinesBreakAtSpacesAndAtSoftHyphensOfWordsTooWideForALine) {
+    // At size 10 a code point is 5 wide: a width of 60 holds 12 of them.
+    struct Case {
+        const char* what;
+        std::string text;
+        float width;
+        bool wrap;
+        WordBreaks breaks;
+        std::vector<std::string> lines;
+    };
+    const std::string shy = "\u00AD";
+    const WordBreaks none = WordBreaks::none, hyphens = WordBreaks::atHyphens, anywhere = WordBreaks::anywhere;
+    const Case cases[] = {
+        {"a word that fits shows no trace of its soft hyphen",
+         "Stachel" + shy + "schwein",
+         100,
+         true,
+         hyphens,
+         {"Stachelschwein"}},
+        {"a word too wide breaks there, with a hyphen",
+         "Stachel" + shy + "schwein",
+         50,
+         true,
+         hyphens,
+         {"Stachel-", "schwein"}},
+        {"a line takes as many parts as fit",
+         "ab" + shy + "cd" + shy + "ef" + shy + "gh",
+         30,
+         true,
+         hyphens,
+         {"abcd-", "efgh"}},
+        {"a word that fits a line of its own moves down whole",
+         "Tiere Stachel" + shy + "schwein",
+         70,
+         true,
+         hyphens,
+         {"Tiere", "Stachelschwein"}},
+        {"a word too wide starts on the line before when its first part fits there",
+         "Die Stachel" + shy + "schweine",
+         60,
+         true,
+         hyphens,
+         {"Die Stachel-", "schweine"}},
+        {"and on a line of its own when it does not",
+         "Große Stachel" + shy + "schweine",
+         60,
+         true,
+         hyphens,
+         {"Große", "Stachel-", "schweine"}},
+        {"the words after it join its last part",
+         "Stachel" + shy + "schwein und Igel",
+         60,
+         true,
+         hyphens,
+         {"Stachel-", "schwein und", "Igel"}},
+        {"a part wider than a line stands alone",
+         "Donaudampf" + shy + "schiff",
+         30,
+         true,
+         hyphens,
+         {"Donaudampf-", "schiff"}},
+        {"and is broken between letters only when that is allowed",
+         "Donaudampf" + shy + "schiff",
+         30,
+         true,
+         anywhere,
+         {"Donaud", "ampf-", "schiff"}},
+        {"a line break ends the broken word's line",
+         "Stachel" + shy + "schwein\nIgel",
+         50,
+         true,
+         hyphens,
+         {"Stachel-", "schwein", "Igel"}},
+        {"a word breaks after its hyphen", "martin-pêcheur", 40, true, hyphens, {"martin-", "pêcheur"}},
+        {"no breaks inside words unless they are allowed",
+         "Stachel" + shy + "schwein martin-pêcheur",
+         50,
+         true,
+         none,
+         {"Stachelschwein", "martin-pêcheur"}},
+        {"one line without wrapping, its soft hyphens gone",
+         "Stachel" + shy + "schwein Igel",
+         10,
+         false,
+         none,
+         {"Stachelschwein Igel"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> lines;
+        for (const TextLine& line : breakLines(c.text, 10, c.width, c.wrap, c.breaks, nullMetrics)) {
+            lines.push_back(line.text);
+            EXPECT_FLOAT_EQ(line.width, nullMetrics(10, line.text).x) << c.what << ": " << line.text;
+        }
+        EXPECT_EQ(lines, c.lines) << c.what;
+    }
+}
+
+TEST(TextLayoutTest, WordsBreakOnlyWhenWholeTheyFitAtNoSizeDownToTheSmallest) {
+    struct Case {
+        const char* what;
+        std::string text;
+        int minSize;
+        Vec2 box;
+        float size;
+        WordBreaks breaks;
+        std::vector<std::string> lines;
+    };
+    const std::string shy = "\u00AD";
+    const Case cases[] = {
+        {"whole while it fits at the smallest size",
+         "Natur" + shy + "katastrophen",
+         10,
+         {100, 100},
+         11,
+         WordBreaks::none,
+         {"Naturkatastrophen"}},
+        {"at its soft hyphen when it fits whole only below it",
+         "Natur" + shy + "katastrophen",
+         14,
+         {100, 100},
+         16,
+         WordBreaks::atHyphens,
+         {"Natur-", "katastrophen"}},
+        {"after its hyphen likewise",
+         "martin-pêcheur",
+         16,
+         {100, 100},
+         28,
+         WordBreaks::atHyphens,
+         {"martin-", "pêcheur"}},
+        {"between letters when even its parts are too wide",
+         "Natur" + shy + "katastrophen",
+         10,
+         {50, 100},
+         10,
+         WordBreaks::anywhere,
+         {"Natur-", "katastroph", "en"}},
+    };
+    for (const Case& c : cases) {
+        TextLayout l = layoutText(c.text, 40, c.minSize, c.box, true, 1, nullMetrics);
+        EXPECT_FLOAT_EQ(l.size, c.size) << c.what;
+        EXPECT_EQ(l.breaks, c.breaks) << c.what;
+        std::vector<std::string> lines;
+        for (const TextLine& line : l.lines) lines.push_back(line.text);
+        EXPECT_EQ(lines, c.lines) << c.what;
+    }
+}
+
 TEST(TextLayoutTest, TextThatCannotFitIsBrokenBetweenLettersNotCut) {
     std::string text = "Übermäßigkeit";  // 13 code points
     TextLayout l = layoutText(text, 40, 2, {5, 100}, true, 1, nullMetrics);
@@ -154,4 +302,23 @@ TEST_F(TextWidgetTest, ShrinksForTheWindowItIsDrawnIn) {
     text.setEnabled(false);
     frame();
     EXPECT_TRUE(renderer.drawnTexts().empty()) << "a disabled label is not drawn";
+}
+
+TEST_F(TextWidgetTest, DrawsAHyphenWhereAWordBreaksAndNothingWhereItDoesNot) {
+    GameObject& root = canvas();
+    Text& text = box(root, "Label", {0, 0, 200, 200}).addComponent<Text>();
+    text.fontSize = 40;
+    text.minFontSize = 40;  // so that the word breaks rather than shrinks
+    const std::string word = "Stachel\u00ADschwein";
+    struct Case {
+        float width;
+        std::vector<std::string> drawn;
+    };
+    const Case cases[] = {{300, {"Stachelschwein"}}, {200, {"Stachel-", "schwein"}}};
+    for (const Case& c : cases) {
+        text.gameObject().rect().sizeDelta = {c.width, 200};
+        text.text = word;
+        frame();
+        EXPECT_EQ(renderer.drawnTexts(), c.drawn) << c.width;
+    }
 }

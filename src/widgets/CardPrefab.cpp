@@ -47,6 +47,7 @@ UICard& MakeCard(GameObject& parent, const std::string& name, const CardStyle& s
     face.raycastTarget = false;
     engine::Text& word =
         engine::addLabel(tile, "", style.fontSize, style.textColor, engine::TextAnchor::MiddleCenter, style.font);
+    word.minFontSize = style.minFontSize;
     AnimationDrop& drop = tile.addComponent<AnimationDrop>();
 
     engine::Image& picture =

@@ -37,6 +37,10 @@ struct CardStyle {
     engine::Color textColor{1, 1, 1, 1};
     engine::Font font = engine::Font::bold();
     int fontSize = 46;
+    // A long word shrinks no further than this (three quarters of fontSize, so
+    // that it still reads as its neighbours' type) and breaks at its hyphens,
+    // soft ones included, instead.
+    int minFontSize = 34;
     // The check mark picture; a drawn one (MakeCheckMarkSprite) when empty.
     engine::SpritePtr checkSprite;
     float checkSize = 66;

@@ -27,6 +27,12 @@ header2=$(sed -E 's/.*, "([^"]*)"\],?$/\1/' <<<"$row2")
 "$tool" content cards --lang English "$assets" >"$scratch/cards.json"
 word=$(grep -m1 '"picture":false' "$scratch/cards.json" | sed -E 's/.*"name":"([^"]*)".*/\1/')
 [ -n "$word" ] || fail "content cards lists no word card"
+# ... with each text as a player reads it: the tables' soft hyphens show only
+# where a card's width breaks the word.
+for language in English German French Italian Spanish Portuguese; do
+  "$tool" content cards --lang "$language" "$assets" >"$scratch/cards-$language.json"
+  ! grep -q $'\xc2\xad' "$scratch/cards-$language.json" || fail "content cards --lang $language prints soft hyphens"
+done
 
 # The bank makes the first card of row1 a member of row2's category as well:
 # a decoy, which an easy level must not hold.

@@ -46,6 +46,7 @@
 #include "platform/store/Paths.h"
 #include "platform/core/Log.h"
 #include "platform/store/Resources.h"
+#include "platform/ui/TextLayout.h"
 #include "play/PlayRules.h"
 #include "puzzle/Level.h"
 #include "widgets/UIColumnComplete.h"
@@ -675,8 +676,10 @@ int listCards(const std::string& language, const std::string& root) {
                     const std::string name = cleanCardName(card);
                     if (!listed.insert(name).second) continue;
                     const bool picture = atlas->count(name) != 0;
-                    nlohmann::json entry = {
-                        {"name", name}, {"picture", picture}, {"text", cardWord(name, picture, table.fields)}};
+                    // As the player reads it on one line: a soft hyphen shows only where the
+                    // card's width breaks the word, which depends on the window.
+                    const std::string text = engine::withoutSoftHyphens(cardWord(name, picture, table.fields));
+                    nlohmann::json entry = {{"name", name}, {"picture", picture}, {"text", text}};
                     out += (listed.size() == 1 ? "\n  " : ",\n  ") + entry.dump();
                 }
     out += listed.empty() ? "]\n" : "\n]\n";

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "localization/TranslationFile.h"
+#include "platform/ui/TextLayout.h"
 
 namespace fs = std::filesystem;
 
@@ -231,10 +232,11 @@ CategoryBank CategoryBank::load(const fs::path& sourceDir) {
                 faults.push_back(file + ": no header for \"" + c.key + "\"");
                 continue;
             }
+            // Texts compare as read: a soft hyphen shows only where a line breaks.
+            const std::string read = engine::withoutSoftHyphens(it->second);
             // The board shows a header reading "other" as the odd-ones-out column.
-            if (lower(it->second) == kOtherKey)
-                faults.push_back(file + ": the header of \"" + c.key + "\" reads \"other\"");
-            auto [prev, added] = texts.emplace(it->second, c.key);
+            if (lower(read) == kOtherKey) faults.push_back(file + ": the header of \"" + c.key + "\" reads \"other\"");
+            auto [prev, added] = texts.emplace(read, c.key);
             if (!added)
                 faults.push_back(file + ": \"" + prev->second + "\" and \"" + c.key + "\" share the header \"" +
                                  it->second + "\"");
@@ -262,7 +264,7 @@ CategoryBank CategoryBank::load(const fs::path& sourceDir) {
                 faults.push_back(file + ": no text for the word card \"" + name + "\"");
                 continue;
             }
-            auto [prev, added] = texts.emplace(lower(it->second), name);
+            auto [prev, added] = texts.emplace(lower(engine::withoutSoftHyphens(it->second)), name);
             if (!added)
                 faults.push_back(file + ": the word cards \"" + prev->second + "\" and \"" + name + "\" both read \"" +
                                  it->second + "\"");

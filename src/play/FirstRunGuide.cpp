@@ -73,7 +73,9 @@ engine::Routine FirstRunGuide::Show(int from, int to) {
                          .setEase(engine::Ease::InOutQuad)
                          .setLink(*hand);
         }
-        co_await engine::WaitSeconds{kCarrySeconds + kPauseSeconds};
+        // The player's swap ends the demonstration at once, not at the end of a carry.
+        const double until = engine::Time::time() + kCarrySeconds + kPauseSeconds;
+        while (!board.swappedOnBoard && engine::Time::time() < until) co_await engine::NextFrame{};
     }
     // Done: the player swapped. The line about locking stays until OK.
     if (engine::Storage::exists()) engine::Prefs().setInt(kShownKey, 1);

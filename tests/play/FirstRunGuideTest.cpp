@@ -100,6 +100,10 @@ TEST(FirstRunGuide, TheBottomBarMakesWayForTheBoxAndComesBack) {
              std::optional<std::pair<int, int>> move = guideMove(*w.play->currentLevel);
              ASSERT_TRUE(move);
              w.drag(move->first, move->second);
+             w.wait(0.1f);
+             EXPECT_FALSE(guide.hand->activeSelf()) << "the demonstration stops at the player's swap";
+             EXPECT_FALSE(guide.fromMarker->activeSelf());
+             EXPECT_EQ(guide.line->key, "guide_locked");
              w.wait(1.0f);
              EXPECT_TRUE(guide.running());
              EXPECT_FALSE(guide.bottomBar->activeSelf()) << "the line about locking still shows";

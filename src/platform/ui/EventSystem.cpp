@@ -244,7 +244,9 @@ void EventSystem::moveFocus(Vec2 direction) {
 void EventSystem::key(const KeyEvent& e) {
     if (!e.down) return;
     const bool arrow = e.key == Key::Up || e.key == Key::Down || e.key == Key::Left || e.key == Key::Right;
-    if (e.key == Key::Tab || arrow || e.key == Key::Enter || e.key == Key::Space) keyboardInUse_ = true;
+    // Escape counts: the pause panel it opens shows the ring on its main button.
+    if (e.key == Key::Tab || arrow || e.key == Key::Enter || e.key == Key::Space || e.key == Key::Escape)
+        keyboardInUse_ = true;
     if (e.key == Key::Tab) {
         std::vector<Button*> buttons = focusableButtons();
         if (buttons.empty()) {

@@ -438,3 +438,38 @@ TEST_F(EventSystemTest, TheFirstArrowRingsTheScreensMainButton) {
         frame();
     }
 }
+
+// A panel shows the ring on its main button when the player's last input was
+// a key (Escape opens the pause panel), and not after a pointer press.
+TEST_F(EventSystemTest, APanelOpenedFromTheKeyboardShowsItsRing) {
+    struct Case {
+        const char* what;
+        std::function<void(EventSystemTest&)> input;
+        bool ringShown;
+    };
+    const Case cases[] = {
+        {"Escape", [](EventSystemTest& t) { t.key(Key::Escape); }, true},
+        {"Tab", [](EventSystemTest& t) { t.key(Key::Tab); }, true},
+        {"a pointer press",
+         [](EventSystemTest& t) {
+             t.clickAt({900, 100});
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EventSystem& events = eventSystem();
+        GameObject& root = canvas("Screen");
+        GameObject& panel = box(root, "Panel", {200, 200, 600, 600});
+        Button& main = imageBox(panel, "Main", {300, 300, 200, 100}).gameObject().addComponent<Button>();
+        panel.setActive(false);
+        panel.addComponent<FocusScope>().defaultButton = &main;
+        frame();
+        c.input(*this);
+        panel.setActive(true);
+        EXPECT_EQ(events.focused(), &main.gameObject());
+        EXPECT_EQ(events.focusVisible(), c.ringShown);
+        for (GameObject* o : {&events.gameObject(), &root}) o->destroy();
+        frame();
+    }
+}

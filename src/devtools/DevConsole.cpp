@@ -56,10 +56,7 @@ Text& write(GameObject& o, int size, Color color, TextAnchor alignment, bool bol
 GameObject& row(GameObject& parent, const std::string& name, float centreY, float height) {
     GameObject& r = place(parent, name, centreY, {1020, height});  // no gaps, so every click lands on a row
     r.addComponent<Image>().color = kNone;
-    GameObject& line = GameObject::create("Text", &r);
-    line.rect().anchorMin = {0, 0};
-    line.rect().anchorMax = {1, 1};
-    line.rect().sizeDelta = {-32, 0};
+    GameObject& line = GameObject::createStretched("Text", r, {16, 0});
     write(line, 28, kInk, TextAnchor::MiddleLeft);
     return r;
 }

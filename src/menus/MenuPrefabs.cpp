@@ -16,16 +16,6 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
 
-// Stretched over the parent's rect, less `inset` on each side, moved by `shift`.
-void Fill(GameObject& object, Vec2 inset = {0, 0}, Vec2 shift = {0, 0}) {
-    auto& r = object.rect();
-    r.anchorMin = {0, 0};
-    r.anchorMax = {1, 1};
-    r.pivot = {0.5f, 0.5f};
-    r.sizeDelta = {-2 * inset.x, -2 * inset.y};
-    r.anchoredPosition = shift;
-}
-
 // Stretched over a horizontal band of the parent, from `bottom` to `top` (fractions).
 void Band(GameObject& object, float bottom, float top, float sideInset) {
     auto& r = object.rect();
@@ -81,9 +71,9 @@ UILevelButton& MakeLevelButtonTemplate(GameObject* parent, const LevelButtonArt&
     // The locked picture carries its own look; a faint shade is enough.
     button.disabledColor = kLockedLook;
 
-    GameObject& number = GameObject::create("Number", &root);
     // Centred on the tile's face, above its lip.
-    Fill(number, {size.x * 0.08f, size.y * 0.1f}, {0, size.y * 0.03f});
+    GameObject& number = GameObject::createStretched("Number", root, {size.x * 0.08f, size.y * 0.1f});
+    number.rect().anchoredPosition = {0, size.y * 0.03f};
     auto& label = Label(number, static_cast<int>(size.y * 0.42f), Color::white());
     label.text = std::to_string(1);
 
@@ -112,10 +102,7 @@ UILevelPack& MakePackButton(GameObject& container, Vec2 size) {
     base.color = Color::rgb255(214, 204, 190);
     base.cornerRadius = radius;
 
-    GameObject& face = GameObject::create("Face", &root);
-    face.rect().anchorMin = {0, 0};
-    face.rect().anchorMax = {1, 1};
-    face.rect().sizeDelta = {0, -lip};
+    GameObject& face = GameObject::createStretched("Face", root, {0, lip / 2});
     face.rect().anchoredPosition = {0, lip / 2};
     auto& card = face.addComponent<engine::Image>();
     card.color = Color::white();

@@ -55,10 +55,14 @@ GameObject& GameObject::createInRect(const std::string& name, GameObject& parent
 }
 
 GameObject& GameObject::createStretched(const std::string& name, GameObject& parent, float inset) {
+    return createStretched(name, parent, Vec2{inset, inset});
+}
+
+GameObject& GameObject::createStretched(const std::string& name, GameObject& parent, Vec2 inset) {
     GameObject& o = create(name, &parent);
     o.rect_.anchorMin = {0, 0};
     o.rect_.anchorMax = {1, 1};
-    o.rect_.sizeDelta = {-2 * inset, -2 * inset};
+    o.rect_.sizeDelta = {-2 * inset.x, -2 * inset.y};
     return o;
 }
 

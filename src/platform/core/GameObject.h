@@ -45,6 +45,8 @@ public:
     // Creates a child covering the parent's rect less `inset` on every side,
     // following the parent when it is resized.
     static GameObject& createStretched(const std::string& name, GameObject& parent, float inset = 0);
+    // The same with one inset for the left and right sides and one for the top and bottom.
+    static GameObject& createStretched(const std::string& name, GameObject& parent, Vec2 inset);
     // Duplicates `original` with its subtree under `parent` (nullptr: a root),
     // keeping the copy's local placement.
     static GameObject& instantiate(const GameObject& original, GameObject* parent = nullptr);

@@ -103,6 +103,21 @@ INSTANTIATE_TEST_SUITE_P(
         GeometryCase{"horizontalBand", {0, .5f}, {1, .5f}, {1, .5f}, {-10, 30}, {0, 80}, {1000, 80}, {990, 1030}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A stretched child covers its parent less the insets, and follows the parent when it is resized.
+TEST(HierarchyTest, AStretchedChildCoversItsParentLessTheInsets) {
+    Engine engine;
+    GameObject& parent = GameObject::create("parent");
+    parent.rect().pivot = {0, 0};
+    parent.rect().sizeDelta = {1000, 2000};
+    GameObject& even = GameObject::createStretched("even", parent, 10);
+    GameObject& sides = GameObject::createStretched("sides", parent, Vec2{16, 0});
+    EXPECT_EQ(even.worldRect(), (Rect{10, 10, 980, 1980}));
+    EXPECT_EQ(sides.worldRect(), (Rect{16, 0, 968, 2000}));
+    parent.rect().sizeDelta = {500, 400};
+    EXPECT_EQ(even.worldRect(), (Rect{10, 10, 480, 380}));
+    EXPECT_EQ(sides.worldRect(), (Rect{16, 0, 468, 400}));
+}
+
 TEST(HierarchyTest, WorldPositionAndScaleFollowParents) {
     Engine engine;
     GameObject& root = GameObject::create("root");

@@ -34,8 +34,11 @@ bool CardDragSwap::HandleDrag(Level* level) {
     }
     if (drag_.dropped == CardDrop::lost) ReleaseDrag();
     if (drag_.dropped == CardDrop::letGo) {
-        // The target is the card highlighted in the drag's last frame.
+        // The target is the card nearest to where it was let go. A slow frame
+        // may bring the last moves and the release together, so the card
+        // highlighted in an earlier frame is not enough.
         drag_.dropped = CardDrop::none;
+        if (drag_.lastDragged) showClosest(drag_.lastDragged);
         if (drag_.lastClosest) drag_.lastClosest->setPicAndTextColor(drag_.colorUICardNormal);
         Ref<UICard> floating = drag_.lastDragged;
         drag_.lastDragged = nullptr;

@@ -69,6 +69,40 @@ TEST(DragAndSwap, ReleasingOnACardSwapsTheTwoAndKeepsWidgetsInStep) {
     EXPECT_EQ(w.engine.findObjectsOfType<UICard>(true).size(), 18u) << "the floating card is gone";
 }
 
+// On a slow frame the last moves and the release arrive together: the card
+// swaps with the one it was let go over, not with one it passed earlier.
+TEST(DragAndSwap, AReleaseInTheFrameOfTheLastMovesSwapsWhereTheCardWasLetGo) {
+    struct Case {
+        const char* what;
+        std::vector<Vec2> earlierFrames;  // pointer moves, one frame each, after the drag began
+    };
+    const Case cases[] = {
+        {"no card was highlighted before", {}},
+        {"another card was highlighted on the way", {BoardWorld::slot(7)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BoardWorld w;
+        w.load();
+        w.arrange(kEasyBoard);
+        Names expected = w.play->currentLevel->CurrentState;
+        std::swap(expected[15], expected[6]);
+        Vec2 start = BoardWorld::slot(15);
+        w.pointer(PointerEvent::Type::Down, start);
+        w.pointer(PointerEvent::Type::Move, start + Vec2{40, 0});
+        for (Vec2 at : c.earlierFrames) w.pointer(PointerEvent::Type::Move, at);
+        for (PointerEvent::Type type : {PointerEvent::Type::Move, PointerEvent::Type::Up}) {
+            PointerEvent e;
+            e.type = type;
+            e.position = w.px(BoardWorld::slot(6));
+            w.engine.input().push(e);
+        }
+        w.frame();
+        EXPECT_EQ(w.play->currentLevel->CurrentState, expected);
+        expectWidgetsInStep(w);
+    }
+}
+
 TEST(DragAndSwap, DuringADragTheGridKeepsAnEmptyPlaceAndTheTargetIsGreen) {
     BoardWorld w;
     w.load();

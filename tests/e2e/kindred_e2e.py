@@ -25,6 +25,11 @@ SLOW = float(os.environ.get("KINDRED_E2E_SLOW", "1"))
 CANVAS_W, CANVAS_H = 1080, 1920
 
 
+def pause(seconds):
+    """A wait between two inputs, for the game to take the first; stretched by SLOW."""
+    time.sleep(seconds * SLOW)
+
+
 def fail(message):
     print("FAIL: " + message, file=sys.stderr)
     sys.exit(1)
@@ -190,6 +195,7 @@ class Game:
         return json.loads(line[line.index("{"):])
 
     def find_window(self, timeout=20):
+        timeout *= SLOW
         deadline = time.time() + timeout
         while time.time() < deadline:
             found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.proc.pid)],
@@ -251,7 +257,34 @@ class Game:
         picture.save_png(path)
         return picture
 
+    def wait_picture(self, holds, timeout=10):
+        """The first picture of the window for which `holds(picture)` is true, or None after `timeout`
+        seconds (stretched by SLOW): what the game draws after an input comes when its frames come."""
+        deadline = time.time() + timeout * SLOW
+        while True:
+            picture = self.picture()
+            if holds(picture):
+                return picture
+            if time.time() > deadline:
+                return None
+            time.sleep(0.1)
+
+    def still(self, settle=0.3, timeout=20):
+        """The picture of the window once it has stopped changing: two grabs `settle` seconds apart
+        that are the same, so that no animation or late picture is caught half way."""
+        deadline = time.time() + timeout * SLOW
+        last = self.picture()
+        while True:
+            time.sleep(settle)
+            picture = self.picture()
+            if picture.rgb == last.rgb:
+                return picture
+            if time.time() > deadline:
+                fail("the window was still changing after %d s" % (timeout * SLOW))
+            last = picture
+
     def wait_exit(self, timeout=30):
+        timeout *= SLOW
         try:
             return self.proc.wait(timeout)
         except subprocess.TimeoutExpired:

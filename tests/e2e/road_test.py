@@ -18,9 +18,8 @@ levels of the easy pack. A picture of every screen goes to the output folder.
 
 import os
 import tempfile
-import time
 
-from kindred_e2e import Game, arguments, difference, fail, solve, swap_on_board, unlocked, xdotool
+from kindred_e2e import Game, arguments, difference, fail, pause, solve, swap_on_board, unlocked, xdotool
 
 # Canvas points (1080 x 1920, y up) of the controls, as the scenes lay them out.
 PLAY = (540, 1000)             # main menu: the Play button
@@ -44,74 +43,75 @@ def main():
     data = tempfile.mkdtemp(prefix="kindred-road-")
     shot = lambda game, name: game.shoot(os.path.join(out, name))
 
+    def still_shot(game, name):
+        picture = game.still()
+        picture.save_png(os.path.join(out, name))
+        return picture
+
     game = Game(build, data, "--dev", "--seed", "7", log_name="first.err")
     try:
         game.find_window()
         game.wait_line("dev: view MainMenu")
-        time.sleep(1.0)  # the pictures of the atlas arrive
-        menu = shot(game, "01_main_menu.png")
+        menu = still_shot(game, "01_main_menu.png")  # with the atlas's pictures in place
         whole = lambda picture: picture.region(picture.width // 2, picture.height // 2, max(picture.width, picture.height))
 
         # Escape closes the language screen and nothing else.
         game.click_canvas(*LANGUAGE)
-        time.sleep(0.5)
-        if difference(whole(game.picture()), whole(menu)) < 3:
+        if not game.wait_picture(lambda p: difference(whole(p), whole(menu)) >= 3):
             fail("the language screen did not open")
         game.key("Escape")
-        time.sleep(0.5)
-        if difference(whole(game.picture()), whole(menu)) > 1:
+        if not game.wait_picture(lambda p: difference(whole(p), whole(menu)) <= 1):
             fail("Escape on the language screen did not bring back the main menu as it was")
         if any("dev: view AreYouSure" in line for line in game.lines()):
             fail("Escape on the language screen reached the quit question behind it")
 
         # Choosing German turns every label at once: the menu looks like a fresh start in German.
         game.click_canvas(*LANGUAGE)
-        time.sleep(0.4)
+        pause(0.4)
         game.click_canvas(*GERMAN)
-        time.sleep(0.3)
+        pause(0.3)
         game.click_canvas(*LANGUAGE_OK)
-        time.sleep(0.6)
-        german = shot(game, "01b_main_menu_german.png")
-        fresh = Game(build, tempfile.mkdtemp(prefix="kindred-road-de-"), "--lang", "German", log_name="german.err")
+        pause(0.3)
+        german = still_shot(game, "01b_main_menu_german.png")
+        fresh = Game(build, tempfile.mkdtemp(prefix="kindred-road-de-"), "--dev", "--lang", "German",
+                     log_name="german.err")
         try:
             fresh.find_window()
-            fresh.wait_line("dev: view MainMenu|first frame")
-            time.sleep(1.2)
+            fresh.wait_line("dev: view MainMenu")
+            # A fresh start shows its pictures when its atlas has arrived: the two agree once it has.
+            alike = fresh.wait_picture(lambda p: difference(whole(p), whole(german)) <= 1)
             fresh_german = fresh.shoot(os.path.join(out, "01c_fresh_german.png"))
         finally:
             fresh.stop()
-        if difference(whole(german), whole(fresh_german)) > 1:
+        if not alike:
             fail("after choosing German the menu differs from a fresh start in German (difference %.2f)"
                  % difference(whole(german), whole(fresh_german)))
         game.click_canvas(*LANGUAGE)
-        time.sleep(0.4)
+        pause(0.4)
         game.click_canvas(*ENGLISH)
-        time.sleep(0.3)
+        pause(0.3)
         game.click_canvas(*LANGUAGE_OK)
-        time.sleep(0.4)
+        pause(0.4)
 
         # The keyboard reaches the menu: Tab rings Play (Continue shows only once a level was played), Enter presses it.
         game.key("Tab")
-        time.sleep(0.2)
+        pause(0.2)
         game.key("Return")
         game.wait_line("dev: view PackSelect")
-        time.sleep(0.5)
-        shot(game, "02_packs.png")
+        still_shot(game, "02_packs.png")
 
         game.click_canvas(*FIRST_PACK)
         game.wait_line("dev: view LevelSelect")
-        time.sleep(0.8)
-        shot(game, "03_levels.png")
+        still_shot(game, "03_levels.png")  # the list has scrolled to the level to play
 
         game.click_canvas(*LEVEL_TILE(1))
         board = game.wait_board()
         if (board["pack"], board["level"]) != (0, 0):
             fail("expected level 1 of the first pack, got %s" % board)
-        time.sleep(1.0)
+        pause(1.0)
         shot(game, "04a_first_run_guide.png")
         game.click_canvas(*GUIDE_SKIP)
-        time.sleep(0.5)
-        before = shot(game, "04_board.png")
+        before = still_shot(game, "04_board.png")
         where = [tuple(p) for p in board["screen"]]
         region = lambda picture, p: picture.region(where[p][0], where[p][1], CARD)
 
@@ -125,11 +125,8 @@ def main():
         game.drag(where[a], where[b])
         misses = lambda picture: [(p, q, difference(region(picture, p), region(before, q))) for p, q in ((a, b), (b, a))
                                   if difference(region(picture, p), region(before, q)) > 6]
-        deadline = time.time() + 5
-        while misses(game.picture()) and time.time() < deadline:
-            time.sleep(0.1)
-        time.sleep(0.2)
-        swapped = shot(game, "05_swapped.png")
+        game.wait_picture(lambda picture: not misses(picture), timeout=5)
+        swapped = still_shot(game, "05_swapped.png")
         for p, q, d in misses(swapped):
             fail("after the drag, place %d does not show the card of place %d (difference %.1f)" % (p, q, d))
         board = swap_on_board(board, a, b)
@@ -138,21 +135,20 @@ def main():
         bottom = max(y for _, y in where)
         for release in (where[a], (where[a][0], min(game.height - 5, bottom + (bottom - where[0][1])))):
             game.drag(where[a], release)
-            time.sleep(0.6)
+            back = game.still()  # the card has flown back
             for p in range(len(where)):
-                d = difference(region(game.picture(), p), region(swapped, p))
+                d = difference(region(back, p), region(swapped, p))
                 if d > 3:
                     fail("a drop at %s changed place %d (difference %.1f)" % (release, p, d))
 
         # Escape while a card is held puts it back and pauses nothing; letting go then changes nothing.
         game.hold(where[a], where[b])
         xdotool("windowfocus", game.window, "key", "Escape")
-        time.sleep(0.5)
+        pause(0.5)
         xdotool("mouseup", 1)
-        time.sleep(0.6)
-        d = difference(whole(game.picture()), whole(swapped))
-        if d > 1:
-            fail("Escape during a drag left the board changed (difference %.2f)" % d)
+        if not game.wait_picture(lambda p: difference(whole(p), whole(swapped)) <= 1):
+            fail("Escape during a drag left the board changed (difference %.2f)"
+                 % difference(whole(game.picture()), whole(swapped)))
 
         # Escape closes the pause screen, then the help panel, and the board is as it was.
         for opener in ("Escape", HELP):
@@ -160,20 +156,18 @@ def main():
                 game.key("Escape")
             else:
                 game.click_canvas(*opener)
-            time.sleep(0.6)
-            if difference(region(game.picture(), 5), region(swapped, 5)) < 3:
+            if not game.wait_picture(lambda p: difference(region(p, 5), region(swapped, 5)) >= 3):
                 fail("%s showed nothing over the board" % (opener,))
             game.key("Escape")
-            time.sleep(0.6)
-            if difference(whole(game.picture()), whole(swapped)) > 1:
+            if not game.wait_picture(lambda p: difference(whole(p), whole(swapped)) <= 1):
                 fail("Escape did not close what %s opened" % (opener,))
 
         # A pre-locked card cannot be dragged: the board stays as it was.
         locked = board["LockedList"][0]
         target = next(p for p in free if p // board["rows"] != locked // board["rows"])
         game.drag(where[locked], where[target])
-        time.sleep(0.6)
-        still = shot(game, "06_locked_drag.png")
+        pause(0.2)
+        still = still_shot(game, "06_locked_drag.png")  # its shake is over
         for p in range(len(where)):
             d = difference(region(still, p), region(swapped, p))
             if d > 3:
@@ -181,27 +175,24 @@ def main():
 
         for x, y in solve(board):
             game.drag(where[x], where[y])
-            time.sleep(0.4)
+            pause(0.4)
         game.wait_line("dev: victory panel", timeout=15)
-        time.sleep(0.8)
-        shot(game, "07_victory.png")
+        still_shot(game, "07_victory.png")
 
         # Tab stays inside the panel: next level, levels, next level, levels; Enter takes the levels.
         for _ in range(3):
             game.key("Tab")
-            time.sleep(0.15)
-        shot(game, "07b_victory_focus.png")
+            pause(0.15)
+        still_shot(game, "07b_victory_focus.png")
         game.key("Return")
         game.wait_line("dev: view LevelSelect")
-        time.sleep(0.8)
-        shot(game, "08_levels_after_win.png")
+        still_shot(game, "08_levels_after_win.png")
 
         # Back, back, back to the quit question, and yes.
         for view in ("PackSelect", "MainMenu", "AreYouSure"):
             game.key("Escape")
             game.wait_line("dev: view " + view)
-        time.sleep(0.3)
-        shot(game, "09_quit_question.png")
+        still_shot(game, "09_quit_question.png")
         game.click_canvas(*QUIT_YES)
         if game.wait_exit() != 0:
             fail("the game quit with exit code %d" % game.proc.returncode)
@@ -214,14 +205,13 @@ def main():
     try:
         game.find_window()
         game.wait_line("dev: view MainMenu")
-        time.sleep(0.5)
+        game.still()
         game.click_canvas(*PLAY)
         game.wait_line("dev: view PackSelect")
-        time.sleep(0.3)
+        game.still()
         game.click_canvas(*FIRST_PACK)
         game.wait_line("dev: view LevelSelect")
-        time.sleep(0.8)
-        levels = shot(game, "10_levels_after_restart.png")
+        levels = still_shot(game, "10_levels_after_restart.png")
         tile = lambda n: levels.region(*game.canvas_to_window(*LEVEL_TILE(n)), 40)
         if difference(tile(3), tile(4)) > 3:
             fail("levels 3 and 4 should both show the lock")

@@ -20,7 +20,7 @@ play: setup build
 	./$(BUILD)/kindred
 
 test: setup build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 # Built with clang so that the same build also holds the fuzzers (scripts/fuzz SECONDS build-asan).
 test-asan:

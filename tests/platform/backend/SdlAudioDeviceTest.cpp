@@ -12,15 +12,17 @@
 #include <chrono>
 
 #include "platform/core/Log.h"
+#include "store/TempDir.h"
 
 using namespace engine;
 using engine::sdl::SdlAudioDevice;
 
 namespace {
 
-// A mono 16-bit tone of `seconds` at 22050 Hz.
-std::string writeTone(const std::string& name, float seconds) {
-    std::string path = (std::filesystem::temp_directory_path() / name).string();
+// A mono 16-bit tone of `seconds` at 22050 Hz, in a folder of the test's own:
+// other runs of these tests on the machine write the same names.
+std::string writeTone(const TempDir& dir, const std::string& name, float seconds) {
+    std::string path = dir / name;
     const int rate = 22050;
     const std::uint32_t samples = static_cast<std::uint32_t>(seconds * rate);
     std::ofstream out(path, std::ios::binary);
@@ -67,7 +69,8 @@ TEST(SdlAudioDevice, PlaysStopsAndForgetsEndedVoices) {
     ASSERT_TRUE(device.isOpen());
     EXPECT_EQ(device.driverName(), "dummy");
 
-    std::string path = writeTone("kindred-tone.wav", 2.0f);
+    TempDir dir;
+    std::string path = writeTone(dir, "kindred-tone.wav", 2.0f);
     AudioClipPtr clip = device.loadClip(path);
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->name(), "kindred-tone");
@@ -96,7 +99,6 @@ TEST(SdlAudioDevice, PlaysStopsAndForgetsEndedVoices) {
     LogCapture log;
     EXPECT_EQ(device.loadClip("/nonexistent/sound.wav"), nullptr);
     EXPECT_TRUE(log.contains("cannot load"));
-    std::filesystem::remove(path);
 }
 
 TEST(SdlAudioDevice, WithNoSoundDeviceTheGameGoesOnSilently) {
@@ -107,7 +109,8 @@ TEST(SdlAudioDevice, WithNoSoundDeviceTheGameGoesOnSilently) {
     EXPECT_EQ(log.lines().size(), 1u);
     EXPECT_TRUE(log.contains("no sound device"));
 
-    std::string path = writeTone("kindred-silent.wav", 0.1f);
+    TempDir dir;
+    std::string path = writeTone(dir, "kindred-silent.wav", 0.1f);
     AudioClipPtr clip = device.loadClip(path);
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->name(), "kindred-silent");
@@ -116,7 +119,6 @@ TEST(SdlAudioDevice, WithNoSoundDeviceTheGameGoesOnSilently) {
     EXPECT_FALSE(device.isPlaying(voice));
     device.stop(voice);
     device.setVolume(voice, 0.5f);
-    std::filesystem::remove(path);
 }
 
 // The music ships as Ogg Vorbis and streams: one track at a time, a new one
@@ -164,7 +166,8 @@ TEST(SdlAudioDevice, SleepsThroughSilenceAndWakesForTheNextSound) {
     AudioDriver driver("dummy");
     SdlAudioDevice device(0.05);
     ASSERT_TRUE(device.isOpen());
-    std::string path = writeTone("kindred-wake.wav", 0.1f);
+    TempDir dir;
+    std::string path = writeTone(dir, "kindred-wake.wav", 0.1f);
     AudioClipPtr effect = device.loadClip(path);
     ASSERT_TRUE(effect);
     EXPECT_TRUE(device.outputRunning());
@@ -208,14 +211,14 @@ TEST(SdlAudioDevice, SleepsThroughSilenceAndWakesForTheNextSound) {
         EXPECT_TRUE(device.isPlaying(again));
         device.stop(again);
     }
-    std::filesystem::remove(path);
 }
 
 // Plays that race the thread closing the output each find it open.
 TEST(SdlAudioDevice, APlayWhileTheOutputClosesStillPlays) {
     AudioDriver driver("dummy");
     SdlAudioDevice device(0.0005);
-    std::string path = writeTone("kindred-race.wav", 0.5f);
+    TempDir dir;
+    std::string path = writeTone(dir, "kindred-race.wav", 0.5f);
     AudioClipPtr effect = device.loadClip(path);
     ASSERT_TRUE(effect);
     int slept = 0;
@@ -228,5 +231,4 @@ TEST(SdlAudioDevice, APlayWhileTheOutputClosesStillPlays) {
         if (!device.outputRunning()) ++slept;
     }
     EXPECT_GT(slept, 0) << "the output never closed between the plays";
-    std::filesystem::remove(path);
 }

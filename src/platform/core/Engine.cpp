@@ -20,6 +20,7 @@ Engine::~Engine() {
     routines_.clear();
     timers_.clear();
     components_.clear();
+    updaters_.clear();
     roots_.clear();
     services_.clear();
     current_ = saved == this ? previous_ : saved;
@@ -53,7 +54,10 @@ bool Engine::guard(const std::string& what, const Object* where, const std::func
 
 void Engine::addRoot(std::unique_ptr<GameObject> object) { roots_.push_back(std::move(object)); }
 
-void Engine::registerComponent(Component* c) { components_.push_back(c); }
+void Engine::registerComponent(Component* c) {
+    components_.push_back(c);
+    if (c->wantsUpdate()) updaters_.push_back(c);
+}
 
 void Engine::runAwake(Component& c) {
     if (c.awoken_ || !c.alive()) return;
@@ -176,8 +180,8 @@ double Engine::nextWakeIn() const {
         std::lock_guard<std::mutex> lock(postMutex_);
         if (!posted_.empty()) return 0;
     }
-    for (Component* c : components_)
-        if (c->alive() && c->wantsUpdate() && c->started_ && c->isActiveAndEnabled() && c->needsFrames()) return 0;
+    for (Component* c : updaters_)
+        if (c->alive() && c->started_ && c->isActiveAndEnabled() && c->needsFrames()) return 0;
     double at = kForever;
     for (const auto& r : routines_) {
         const Component* owner = r->owner.get();
@@ -266,9 +270,9 @@ void Engine::runStarts() {
 
 void Engine::runUpdates() {
     std::vector<Ref<Component>> snapshot;
-    snapshot.reserve(components_.size());
-    for (Component* c : components_)
-        if (c->alive() && c->wantsUpdate()) snapshot.emplace_back(c);
+    snapshot.reserve(updaters_.size());
+    for (Component* c : updaters_)
+        if (c->alive()) snapshot.emplace_back(c);
     for (auto& ref : snapshot) {
         Component* c = ref.get();
         if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
@@ -348,6 +352,7 @@ void Engine::freeDestroyed() {
     if (!needsFree_) return;
     needsFree_ = false;
     std::erase_if(components_, [](Component* c) { return !c->alive(); });
+    std::erase_if(updaters_, [](Component* c) { return !c->alive(); });
     std::erase_if(roots_, [](auto& r) { return !r->alive(); });
     for (auto& r : roots_) r->freeDestroyed();
 }

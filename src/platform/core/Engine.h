@@ -215,6 +215,9 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> components_;
+    // The components with an update(), in the same order: the per-frame walks
+    // need not pass the hundreds without one.
+    std::vector<Component*> updaters_;
     unsigned long long nextSerial_ = 1;
     int batchDepth_ = 0;
     std::vector<Ref<Component>> batchAwake_;

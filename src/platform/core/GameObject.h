@@ -129,6 +129,10 @@ public:
         return out;
     }
     std::vector<Component*> components() const;
+    // Every component by index, destroyed ones included until the end of the
+    // frame: for walks that run every frame and must not allocate.
+    int componentCount() const { return static_cast<int>(components_.size()); }
+    Component& component(int index) const { return *components_.at(index); }
 
     // Geometry (see the header comment).
     RectTransform& rect() { return rect_; }

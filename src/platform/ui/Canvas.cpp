@@ -43,20 +43,33 @@ void Canvas::fitRoot() {
 
 namespace {
 
+// Called for the children of active objects only, so that the object's own
+// switch decides: asking for its whole chain at every level walked the tree
+// once per object in every frame.
 void collectFrom(GameObject& object, bool clipped, Rect clip, std::vector<CanvasItem>& out) {
-    if (!object.activeInHierarchy()) return;
-    Mask* mask = object.getComponent<Mask>();
-    bool masking = mask && mask->isActiveAndEnabled();
-    for (Graphic* g : object.getComponents<Graphic>()) {
-        if (!g->isActiveAndEnabled()) continue;
-        out.push_back({g, clipped, clip, !masking || mask->showMaskGraphic});
+    if (!object.alive() || !object.activeSelf()) return;
+    // One pass over the components, with no list made: this runs for every
+    // shown object in every frame.
+    Mask* mask = nullptr;
+    const std::size_t first = out.size();
+    for (int i = 0; i < object.componentCount(); ++i) {
+        Component& c = object.component(i);
+        if (!c.alive()) continue;
+        if (auto* g = dynamic_cast<Graphic*>(&c)) {
+            if (g->enabled()) out.push_back({g, clipped, clip, true});
+        } else if (!mask) {
+            mask = dynamic_cast<Mask*>(&c);
+        }
     }
+    bool masking = mask && mask->enabled();
+    if (masking && !mask->showMaskGraphic)
+        for (std::size_t i = first; i < out.size(); ++i) out[i].showsGraphic = false;
     if (masking) {
         Rect own = object.worldRect();
         clip = clipped ? clip.intersect(own) : own;
         clipped = true;
     }
-    for (GameObject* child : object.children()) collectFrom(*child, clipped, clip, out);
+    for (int i = 0; i < object.childCount(); ++i) collectFrom(object.child(i), clipped, clip, out);
 }
 
 }  // namespace

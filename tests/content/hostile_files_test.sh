@@ -21,8 +21,8 @@ chmod 000 "$scratch/closed"
 # Copies of the assets with one file replaced.
 with_fifo=$scratch/with-fifo
 cp -r "$assets" "$with_fifo"
-rm "$with_fifo/Levels/winter.json"
-mkfifo "$with_fifo/Levels/winter.json"
+rm "$with_fifo/Levels/winter.json" "$with_fifo/Atlases/ImgBasePack.png"
+mkfifo "$with_fifo/Levels/winter.json" "$with_fifo/Atlases/ImgBasePack.png"
 with_device=$scratch/with-device
 cp -r "$assets" "$with_device"
 ln -sf /dev/zero "$with_device/Atlases/ImgBasePack.json"
@@ -34,6 +34,7 @@ cases=(
   "assets folder a FIFO|content check $scratch/fifo|$scratch/fifo is no folder"
   "card list from a link loop|content cards --lang English $scratch/loop-a|$scratch/loop-a cannot be read"
   "a pack file that is a FIFO|content check $with_fifo|$with_fifo/Levels/winter.json is a FIFO, not a regular file"
+  "an atlas strip that is a FIFO|content check $with_fifo|$with_fifo/Atlases/ImgBasePack.png is a FIFO, not a regular file"
   "an atlas index linked to a device|content check $with_device|$with_device/Atlases/ImgBasePack.json is a device, not a regular file"
   "card list with a FIFO pack|content cards --lang English $with_fifo|$with_fifo/Levels/winter.json is a FIFO"
   "translation file a FIFO|lang show $scratch/fifo|$scratch/fifo is a FIFO, not a regular file"

@@ -6,12 +6,12 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include <libdeflate.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/media/PngDecoder.h"
+#include "platform/store/Files.h"
 #include "platform/store/Resources.h"
 
 namespace fs = std::filesystem;
@@ -132,12 +132,16 @@ std::optional<engine::DecodedPicture> AtlasPictures::picture(const Cell& cell) c
 std::optional<AtlasPictures> measureAtlas(const std::string& root, std::vector<std::string>& faults) {
     const std::string indexFile = std::string(kAtlas) + ".json", pageFile = std::string(kAtlas) + ".png";
     std::optional<std::string> text = engine::Resources(root).loadText(kAtlas);
+    // Through the file reader's checks: a FIFO or a device in the atlas's
+    // place is a fault, never a hang.
+    std::string error;
+    std::optional<engine::files::Bytes> file = engine::files::readBytes((fs::path(root) / pageFile).string(), &error);
     AtlasPictures atlas;
-    std::ifstream in(fs::path(root) / pageFile, std::ios::binary);
-    atlas.file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (file) atlas.file = std::move(*file);
     const std::optional<engine::PngSize> size = engine::readPngSize(atlas.file.data(), atlas.file.size());
     if (!text || !size) {
-        faults.push_back((text ? pageFile : indexFile) + ": missing or damaged, so no picture colour is checked");
+        faults.push_back((text ? pageFile : indexFile) + ": " + (error.empty() ? "missing or damaged" : error) +
+                         ", so no picture colour is checked");
         return std::nullopt;
     }
     atlas.width = size->width;

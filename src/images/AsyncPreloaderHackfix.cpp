@@ -40,9 +40,10 @@ void AsyncPreloaderHackfix::Prefetch(const std::string& path) {
     slot.file = file;
     slot.request = engine::Media::loadAtlasAsync(path);
     if (!engine::Engine::exists()) return;
-    // Making the texture is main-thread work too (a 3378 px page is 45 MB to
-    // copy): once the read is done it happens in whatever frame comes next,
-    // while the loading screen still waits, rather than in the preload.
+    // Taking the result is main-thread work (the sprites, and the texture of
+    // an atlas that is one page): once the read is done it happens in
+    // whatever frame comes next, while the loading screen still waits,
+    // rather than in the preload.
     engine::Engine& engine = engine::Engine::current();
     auto id = std::make_shared<int>(0);
     *id = engine.addSystem(
@@ -53,7 +54,7 @@ void AsyncPreloaderHackfix::Prefetch(const std::string& path) {
             if (pending) pending->result();
             engine.removeSystem(*id);
         },
-        // Asked every frame while the read lasts (a tenth of a second, inside the loading wait).
+        // Asked every frame while the read lasts (a few milliseconds, inside the loading wait).
         [] { return 0.0; });
 }
 

@@ -74,6 +74,9 @@ namespace {
 // One picture of a strip, read from the file and decoded.
 std::optional<DecodedPicture> readStripPicture(const std::string& png, long long at, long long bytes, int width,
                                                PixelRect rect) {
+    // The file may have changed since the atlas loaded: a FIFO now would block the frame.
+    files::ReadFailure failure;
+    if (!files::checkReadable(png, failure)) return std::nullopt;
     std::ifstream in(png, std::ios::binary);
     std::vector<std::uint8_t> chunk(static_cast<std::size_t>(bytes) + 12);
     in.seekg(at - 8);

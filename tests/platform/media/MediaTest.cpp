@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/backend/null/NullAudioDevice.h"
@@ -281,6 +282,19 @@ TEST_F(MediaTest, DamagedStripPicturesDrawNothingAndSaySoOnce) {
         EXPECT_EQ(log.errorCount(), 1) << c.what;
         EXPECT_EQ(log.count("picture Strip/p1 cannot be loaded"), 1) << c.what;
     }
+
+    // A FIFO put in the strip's place once the atlas is loaded never blocks a frame.
+    std::ofstream(root / "Atlases/Strip.png", std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(good.file.data()), std::streamsize(good.file.size()));
+    text("Atlases/Strip.json", stripIndex(good, 2, {2, 2}));
+    SpritePtr sprite = Media::loadAtlas("Atlases/Strip")->sprite(0);
+    fs::remove(root / "Atlases/Strip.png");
+    ASSERT_EQ(::mkfifo((root / "Atlases/Strip.png").c_str(), 0600), 0);
+    LogCapture log;
+    DrawList list;
+    list.texture(sprite->texture, *sprite->texture, sprite->region, {0, 0, 10, 10}, Color{});
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(log.count("picture Strip/p0 cannot be loaded"), 1);
 }
 
 TEST_F(MediaTest, MissingOrDamagedAtlasesGiveNothingAndSaySo) {

@@ -176,7 +176,7 @@ bool App::openBackEnd() {
     }
     engine::AudioDevice* audio = s.sdl ? s.sdl->audio() : nullptr;
     if (!audio) {
-        s.nullAudio = std::make_unique<engine::NullAudioDevice>();
+        s.nullAudio = std::make_unique<engine::NullAudioDevice>(true, false);
         audio = s.nullAudio.get();
     }
     engine::Media::setRenderer(s.renderer);

@@ -356,6 +356,27 @@ TEST_F(MediaTest, AudioSourcesPlayStopAndFollowTheirVolume) {
     EXPECT_FALSE(source.isPlaying()) << "a clip that is not looping ends";
 }
 
+TEST_F(MediaTest, AForgetfulDeviceKeepsNoRecordOfPlaysAndForgetsEndedVoices) {
+    AudioClipPtr tap = NullAudioDevice::makeClip("tap", 0.1f), music = NullAudioDevice::makeClip("menu", 5);
+    for (bool remember : {true, false}) {
+        NullAudioDevice device(true, remember);
+        int track = device.play(*music, 1, true);
+        for (int i = 0; i < 1000; ++i) {
+            device.play(*tap, 1, false);
+            device.advance(0.2f);
+        }
+        EXPECT_TRUE(device.isPlaying(track)) << remember;
+        int last = device.play(*tap, 0.5f, false);
+        EXPECT_TRUE(device.isPlaying(last)) << remember;
+        EXPECT_FLOAT_EQ(device.voiceVolume(last), 0.5f);
+        EXPECT_EQ(device.plays().size(), remember ? 1002u : 0u);
+        if (remember)
+            EXPECT_EQ(device.voicesKept(), 1002u);
+        else
+            EXPECT_LE(device.voicesKept(), 2u);
+    }
+}
+
 TEST_F(MediaTest, ADeviceThatDidNotOpenPlaysNothing) {
     NullAudioDevice closed(false);
     Media::setAudioDevice(&closed);

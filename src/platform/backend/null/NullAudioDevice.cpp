@@ -82,8 +82,9 @@ AudioClipPtr NullAudioDevice::loadClip(const std::string& path) {
 int NullAudioDevice::play(const AudioClip& clip, float volume, bool loop) {
     if (!open_) return -1;
     int voice = nextVoice_++;
+    if (!remember_) std::erase_if(voices_, [this](const auto& entry) { return !isPlaying(entry.first); });
     voices_[voice] = {loop ? -1.0 : clock_ + clip.length(), volume};
-    plays_.push_back({clip.name(), volume, loop, voice});
+    if (remember_) plays_.push_back({clip.name(), volume, loop, voice});
     return voice;
 }
 

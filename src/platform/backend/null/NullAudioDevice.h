@@ -5,6 +5,9 @@
 // length has passed by the time given to advance(); tests move that clock.
 // Clip lengths come from a WAV file's header; other files get 1 second.
 // Made closed (open = false) it behaves as a device that failed to open.
+// Made forgetful (remember = false: the game's own stand-in for a missing
+// sound card, which may play for a million levels) it keeps no record of
+// plays and forgets voices once they end, so its memory stays flat.
 #pragma once
 
 #include <map>
@@ -24,7 +27,7 @@ public:
         int voice;
     };
 
-    explicit NullAudioDevice(bool open = true) : open_(open) {}
+    explicit NullAudioDevice(bool open = true, bool remember = true) : open_(open), remember_(remember) {}
 
     bool isOpen() const override { return open_; }
     AudioClipPtr loadClip(const std::string& path) override;
@@ -40,6 +43,8 @@ public:
     const std::vector<Play>& plays() const { return plays_; }
     float voiceVolume(int voice) const;
     int playingCount() const;
+    // Voices it keeps track of, ended ones included.
+    std::size_t voicesKept() const { return voices_.size(); }
 
 private:
     struct Voice {
@@ -47,6 +52,7 @@ private:
         float volume;
     };
     bool open_;
+    bool remember_;
     double clock_ = 0;
     int nextVoice_ = 1;
     std::map<int, Voice> voices_;

@@ -22,6 +22,10 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
         ::setenv("SDL_VIDEO_X11_WMCLASS", options.windowClass.c_str(), 0);
         ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.windowClass.c_str(), 0);
     }
+    // The game reads keys, never typed text, so X's input method needs no
+    // compose table: parsing the locale's (some 5,700 lines) was a fifth of
+    // the start-up's CPU. A table the user names is still read.
+    ::setenv("XCOMPOSEFILE", "/dev/null", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
         return nullptr;

@@ -15,7 +15,7 @@ void BoardKeyboard::update() {
     PlayControl* play = playControl.get();
     if (!play || !play->loadedLevel || !play->currentLevel) return;
     engine::Input& input = engine::Engine::current().input();
-    if (engine::FocusScope::topmost()) {
+    if (engine::FocusScope::topmost() || engine::Time::frameCount() == loadedFrame_) {
         show();
         return;
     }
@@ -28,6 +28,21 @@ void BoardKeyboard::update() {
     // A drag or a finished level ends what the keyboard held.
     if (picked >= 0 && (play->lastDragged || play->currentLevel->SolvedAll)) drop();
     show();
+}
+
+void BoardKeyboard::OnLevelLoaded() {
+    picked = -1;
+    loadedFrame_ = engine::Engine::exists() ? engine::Time::frameCount() : -1;
+    position = 0;
+    const PlayControl* play = playControl.get();
+    if (!play || !play->currentLevel) return;
+    const Level& level = *play->currentLevel;
+    const auto& locked = level.LockedList;
+    for (int p = 0; p < static_cast<int>(level.CurrentState.size()); ++p)
+        if (std::find(locked.begin(), locked.end(), p) == locked.end()) {
+            position = p;
+            return;
+        }
 }
 
 void BoardKeyboard::onDisable() {

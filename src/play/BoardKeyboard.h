@@ -28,11 +28,17 @@ public:
     void onDisable() override;
     // Puts down a held card and takes the back key; leaves it when nothing is held.
     void OnBack(bool& handled);
+    // A new board: nothing is held and the cursor starts on its first card
+    // that can move, not where it stood on the last board. The key that
+    // loaded it (Enter on the victory panel's next level) is not taken again
+    // as a pick on the new board.
+    void OnLevelLoaded();
     void fields(engine::FieldVisitor& v) override {
         v("playControl", playControl)("cursor", cursor)("held", held)("position", position)("picked", picked);
     }
 
 private:
+    long long loadedFrame_ = -1;
     void move(int dColumn, int dRow);
     void press();
     void drop();

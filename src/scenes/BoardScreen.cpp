@@ -338,6 +338,7 @@ void buildBoardScreen(SceneContext& ctx) {
     keys.held = &held;
     root.getComponent<Canvas>()->arrowNavigation = false;
     ctx.game->onBack.addListener(keys, &BoardKeyboard::OnBack);
+    play.onLevelLoaded.addListener(keys, &BoardKeyboard::OnLevelLoaded);
     ctx.game->onBack.addListener(play, &PlayControl::OnBack);
     buildColumns(root, play);
     buildBanners(root, play);

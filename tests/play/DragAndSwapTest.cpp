@@ -411,3 +411,37 @@ TEST(DragAndSwap, TheBackKeyPutsDownAHeldCardBeforeItPauses) {
         EXPECT_EQ(w.play->currentLevel->CurrentState, before);
     }
 }
+
+// A new board does not inherit the keyboard's cursor or held card from the
+// last one: the cursor starts on the first card that can move.
+TEST(DragAndSwap, ANewBoardStartsTheKeyboardOnItsFirstMovableCard) {
+    BoardWorld w;
+    w.load();
+    auto key = [&w](Key k) {
+        w.engine.input().push(KeyEvent{k, true});
+        w.engine.input().push(KeyEvent{k, false});
+        w.frame();
+    };
+    BoardKeyboard& keyboard = *w.board->getComponent<BoardKeyboard>();
+    // The first key shows the cursor; then to the last place, which is free, and pick its card up.
+    for (Key k : {Key::Right, Key::Right, Key::Right, Key::Right, Key::Down, Key::Down, Key::Down, Key::Enter}) key(k);
+    ASSERT_EQ(keyboard.position, 15);
+    ASSERT_FALSE(isLocked(w, 15));
+    ASSERT_EQ(keyboard.picked, 15);
+
+    const Level& next = w.load(0, 1);
+    int firstMovable = 0;
+    while (isLocked(w, firstMovable)) ++firstMovable;
+    ASSERT_LT(firstMovable, static_cast<int>(next.CurrentState.size()));
+    EXPECT_EQ(keyboard.position, firstMovable);
+    EXPECT_EQ(keyboard.picked, -1);
+
+    // Enter on the victory panel's next level loads the next board and picks nothing up on it.
+    key(Key::Right);
+    w.winWithLastSwap();
+    w.wait(2.6f);
+    ASSERT_TRUE(w.victory->gameObject().activeSelf());
+    key(Key::Enter);
+    EXPECT_EQ(w.views->levelnum, 2);
+    EXPECT_EQ(keyboard.picked, -1);
+}

@@ -27,6 +27,13 @@ void expectWidgetsInStep(const BoardWorld& w) {
     }
 }
 
+// One key pressed and let go, and the frame that reads it.
+void pressKey(BoardWorld& w, Key k) {
+    w.engine.input().push(KeyEvent{k, true});
+    w.engine.input().push(KeyEvent{k, false});
+    w.frame();
+}
+
 bool isLocked(const BoardWorld& w, int p) {
     const auto& locked = w.play->currentLevel->LockedList;
     return std::find(locked.begin(), locked.end(), p) != locked.end();
@@ -385,11 +392,7 @@ TEST(DragAndSwap, TheBackKeyPutsDownAHeldCardBeforeItPauses) {
         w.load();
         w.arrange(kEasyBoard);
         Names before = w.play->currentLevel->CurrentState;
-        auto key = [&w](Key k) {
-            w.engine.input().push(KeyEvent{k, true});
-            w.engine.input().push(KeyEvent{k, false});
-            w.frame();
-        };
+        auto key = [&w](Key k) { pressKey(w, k); };
         BoardKeyboard& keyboard = *w.board->getComponent<BoardKeyboard>();
         if (held == Held::byKeyboard) {
             for (int i = 0; i < 4; ++i) key(Key::Down);  // the first shows the cursor; then down to position 3
@@ -417,11 +420,7 @@ TEST(DragAndSwap, TheBackKeyPutsDownAHeldCardBeforeItPauses) {
 TEST(DragAndSwap, ANewBoardStartsTheKeyboardOnItsFirstMovableCard) {
     BoardWorld w;
     w.load();
-    auto key = [&w](Key k) {
-        w.engine.input().push(KeyEvent{k, true});
-        w.engine.input().push(KeyEvent{k, false});
-        w.frame();
-    };
+    auto key = [&w](Key k) { pressKey(w, k); };
     BoardKeyboard& keyboard = *w.board->getComponent<BoardKeyboard>();
     // The first key shows the cursor; then to the last place, which is free, and pick its card up.
     for (Key k : {Key::Right, Key::Right, Key::Right, Key::Right, Key::Down, Key::Down, Key::Down, Key::Enter}) key(k);

@@ -16,6 +16,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
+#include "platform/system/Platform.h"
 
 namespace engine::sdl {
 
@@ -127,7 +128,8 @@ SdlAudioDevice::SdlAudioDevice(double quietSeconds) : mixer_(std::make_shared<Mi
     }
     available_ = true;
     if (const char* name = SDL_GetCurrentAudioDriver()) driver_ = name;
-    watcher_ = std::thread([this] { watch(); });
+    // Where no thread can run (a browser page) the output simply stays open.
+    if (platform::kThreads) watcher_ = std::thread([this] { watch(); });
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
@@ -137,7 +139,7 @@ SdlAudioDevice::~SdlAudioDevice() {
         ending_ = true;
     }
     changed_.notify_one();
-    watcher_.join();
+    if (watcher_.joinable()) watcher_.join();
     std::lock_guard<std::mutex> lock(mixer_->lock);
     // Clips still held by the game free their samples later; the mixer stops
     // reading them when the output closes.

@@ -94,6 +94,10 @@ App::App(Options options)
 App::~App() {
     // The scene lets go of its sprites and sounds before their back end closes.
     engine_.reset();
+    // The signal watcher calls wake(), which reads the services: it ends while
+    // they still stand (resetting services_ empties the pointer before their
+    // destructor stops the watcher).
+    services_->signals.reset();
     services_.reset();
     engine::Log::detachFile();
 }

@@ -156,8 +156,11 @@ TEST_F(LevelScreenTest, APlayableButtonStartsItsLevelWithTheBoardTrack) {
     EXPECT_TRUE(sound->BackgroundMusic->loop);
 }
 
+// The deal hides the loading screen at once; without a board to deal on, the
+// button's own sequence hides it a frame later.
 TEST_F(LevelScreenTest, TheLoadingScreenShowsUntilOneFrameAfterTheLevelIsStarted) {
     build();
+    control->playControl = nullptr;
     setPacks({MakePack("Classic", Difficulty::easy, 80, 10)});
     show(GameView::LevelSelect);
     tick();
@@ -171,7 +174,6 @@ TEST_F(LevelScreenTest, TheLoadingScreenShowsUntilOneFrameAfterTheLevelIsStarted
 
 TEST_F(LevelScreenTest, APressDealsTheLevelOnTheBoard) {
     build();
-    control->playControl = board;
     LevelPack pack = MakePack("Classic", Difficulty::easy, 80, 10);
     pack.levels.resize(80);
     setPacks({pack});
@@ -182,6 +184,7 @@ TEST_F(LevelScreenTest, APressDealsTheLevelOnTheBoard) {
     EXPECT_EQ(board->currentLevel, &loader->LevelPacks[0].levels[4]);
     EXPECT_TRUE(board->loadedLevel);
     EXPECT_EQ(loadingProbe->shows, 1);
+    EXPECT_FALSE(loadingScreen->activeSelf());
     tick();
     EXPECT_FALSE(loadingScreen->activeSelf());
     EXPECT_EQ(log.errorCount(), 0);
@@ -189,7 +192,6 @@ TEST_F(LevelScreenTest, APressDealsTheLevelOnTheBoard) {
 
 TEST_F(LevelScreenTest, AFailedDealIsLoggedAndTheBoardStillShows) {
     build();
-    control->playControl = board;
     setPacks({MakePack("Classic", Difficulty::easy, 80, 10)});  // no level records
     show(GameView::LevelSelect);
     tick();

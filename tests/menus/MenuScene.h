@@ -1,7 +1,8 @@
-// The pack and level screens inside a small game scene: the controller with
-// its switcher and pack list, a language table, the sound manager with the
-// menu and board tracks, the preloader with the loading screen, and four screens (main menu, packs, levels, board)
-// built from the menus' own prefab makers, on the null back end.
+// The pack and level screens inside a small game scene: the game's controllers
+// wired by the game's own composition root, the pack list, a language table,
+// the sound manager with the menu and board tracks, the preloader with the
+// loading screen, and four screens (main menu, packs, levels, board) built
+// from the menus' own prefab makers, on the null back end.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -35,6 +36,7 @@
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/ScrollRect.h"
+#include "scenes/GameWiring.h"
 #include "shell/CanvasViewId.h"
 #include "shell/GameControl.h"
 #include "shell/ViewsControl.h"
@@ -80,24 +82,20 @@ protected:
     void build(int packButtons = 5) {
         words.createManager();
         engine.buildScene([&] {
-            auto& game = engine::GameObject::create("GameControl");
-            control = &game.addComponent<GameControl>();
-            views = &engine::GameObject::create("ViewsControl", &game).addComponent<ViewsControl>();
-            loader = &engine::GameObject::create("LevelsLoader", &game).addComponent<LevelsLoader>();
-            control->viewsControl = views;
-            control->levelsLoader = loader;
-            control->playerData = &engine::GameObject::create("PlayerData", &game).addComponent<PlayerData>();
-            control->Connect();
+            scenes::GameParts parts = scenes::wireGame(engine::GameObject::create("GameControl"));
+            control = parts.game;
+            views = parts.views;
+            loader = parts.loader;
+            board = parts.play;
 
             for (int i = 0; i < 4; ++i) {
                 auto& root = engine::GameObject::create("Screen" + std::to_string(i));
                 root.rect().sizeDelta = {1080, 1920};
                 root.addComponent<CanvasViewId>().gameView = static_cast<GameView>(i);
-                views->Views.push_back(root.getComponent<CanvasViewId>());
                 screens.push_back(&root);
                 root.setActive(i == 0);
             }
-            board = &screens[3]->addComponent<PlayControl>();
+            scenes::collectViews(*views);
             buildPackScreen(*screens[1], packButtons);
             buildLevelScreen(*screens[2]);
             buildSound();
@@ -195,7 +193,7 @@ protected:
     engine::Engine engine;
 
     GameControl* control = nullptr;
-    // On the board screen; the controller reaches it only when a test sets playControl.
+    // The play controller, with no card widgets: a deal fills in the level only.
     PlayControl* board = nullptr;
     ViewsControl* views = nullptr;
     LevelsLoader* loader = nullptr;

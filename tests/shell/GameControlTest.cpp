@@ -197,10 +197,12 @@ TEST_F(GameControlTest, ExitGameAsksTheEngineToQuit) {
 
 TEST_F(GameControlTest, TheSpriteRegistryIsTakenFromTheChildrenWhenNotSet) {
     build();
-    engine::GameObject& images = GameObject::create("Images", &control->gameObject());
-    ImageManager& child = images.addComponent<ImageManager>();
+    ImageManager* child = control->imageManager.get();
+    ASSERT_TRUE(child);
+    ASSERT_EQ(child->gameObject().parent(), &control->gameObject());
+    control->imageManager = nullptr;  // a scene that wires only the registry's object
     tick();
-    EXPECT_EQ(control->imageManager.get(), &child);
+    EXPECT_EQ(control->imageManager.get(), child);
 }
 
 TEST_F(GameControlTest, ASetSpriteRegistryIsKept) {

@@ -1,5 +1,5 @@
-// A small game scene for the shell's tests: a controller with its switcher,
-// level loader and progress holder, and one screen root per view.
+// A small game scene for the shell's tests: the game's controllers wired by
+// the game's own composition root, and one bare screen root per view.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,8 +12,10 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
+#include "scenes/GameWiring.h"
 #include "shell/CanvasViewId.h"
 #include "shell/GameControl.h"
+#include "shell/GameView.h"
 #include "shell/ViewsControl.h"
 
 // Counts a screen's enable-time and disable-time steps.
@@ -26,35 +28,30 @@ struct ScreenProbe : engine::ComponentOf<ScreenProbe> {
 
 class ShellScene : public ::testing::Test {
 protected:
-    static constexpr int kViews = 7;
+    static constexpr int kViews = kGameViewCount;
     static constexpr float kFrame = 1 / 60.f;
 
     // Expected error lines stay off the console.
     void SetUp() override { engine::Log::setEcho(false); }
     void TearDown() override { engine::Log::setEcho(true); }
 
-    // Builds the scene with `Views` of type V; the main menu is the only
-    // screen shown and `currentView` starts at `initial`.
-    template <class V = ViewsControl>
+    // Builds the scene; the main menu is the only screen shown and
+    // `currentView` starts at `initial`.
     void build(GameView initial = GameView::MainMenu) {
         engine.buildScene([&] {
-            engine::GameObject& game = engine::GameObject::create("GameControl");
-            control = &game.addComponent<GameControl>();
-            views = &engine::GameObject::create("ViewsControl", &game).addComponent<V>();
-            loader = &engine::GameObject::create("LevelsLoader", &game).addComponent<LevelsLoader>();
-            player = &engine::GameObject::create("PlayerData", &game).addComponent<PlayerData>();
-            control->viewsControl = views;
-            control->levelsLoader = loader;
-            control->playerData = player;
-            control->Connect();
+            scenes::GameParts parts = scenes::wireGame(engine::GameObject::create("GameControl"));
+            control = parts.game;
+            views = parts.views;
+            loader = parts.loader;
+            player = parts.player;
             for (int i = 0; i < kViews; ++i) {
                 engine::GameObject& root = engine::GameObject::create("Screen" + std::to_string(i));
                 root.addComponent<CanvasViewId>().gameView = static_cast<GameView>(i);
                 probes.push_back(&root.addComponent<ScreenProbe>());
-                views->Views.push_back(root.getComponent<CanvasViewId>());
                 screens.push_back(&root);
                 root.setActive(i == 0);
             }
+            scenes::collectViews(*views);
             views->currentView = initial;
         });
     }

@@ -10,9 +10,10 @@ using engine::GameObject;
 namespace {
 
 // Notes, at every refresh of the pack list, whether the pack screen was up.
-struct RefreshSpy : ViewsControl {
+struct RefreshSpy : engine::ComponentOf<RefreshSpy> {
+    ViewsControl* views = nullptr;
     std::vector<bool> packScreenShownAtRefresh;
-    void RefreshPackList() override { packScreenShownAtRefresh.push_back(Views[1]->gameObject().activeSelf()); }
+    void refreshed() { packScreenShownAtRefresh.push_back(views->Views[1]->gameObject().activeSelf()); }
 };
 
 }  // namespace
@@ -71,9 +72,11 @@ TEST_F(ViewsControlTest, ASwitchThatCannotFindBothScreensChangesNothing) {
 }
 
 TEST_F(ViewsControlTest, PackListIsRefreshedBeforeThePackScreenShowsAndOnlyThen) {
-    build<RefreshSpy>();
+    build();
+    auto& spy = GameObject::create("RefreshSpy").addComponent<RefreshSpy>();
+    spy.views = views;
+    views->packListStale.addListener(spy, &RefreshSpy::refreshed);
     tick();
-    auto& spy = static_cast<RefreshSpy&>(*views);
     views->SwitchView(GameView::LevelSelect);
     views->SwitchView(GameView::MainMenu);
     EXPECT_TRUE(spy.packScreenShownAtRefresh.empty());

@@ -5,7 +5,8 @@
 // not dragged.
 //
 // A floating card reports the end of its drag exactly once: let go by its
-// pointer, or lost (hidden or destroyed while still held).
+// pointer, or lost (hidden or destroyed while still held, or its pointer
+// taken away).
 #pragma once
 
 namespace engine {
@@ -23,6 +24,7 @@ public:
     virtual void cardPickedUp(UICard& floating, UICard& placeHolder) = 0;
     // The pointer let go of `floating`: it lands where it is.
     virtual void cardDropped(UICard& floating) = 0;
-    // `floating` was hidden or destroyed while still held: it goes back.
+    // `floating` was hidden or destroyed while still held, or its pointer was
+    // cancelled: it goes back.
     virtual void cardLost(UICard& floating) = 0;
 };

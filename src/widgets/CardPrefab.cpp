@@ -83,7 +83,7 @@ UICard& MakeCard(GameObject& parent, const std::string& name, const CardStyle& s
         engine::EventTrigger& router = card.addComponent<engine::EventTrigger>();
         router.addEntry(engine::PointerEventKind::BeginDrag, ui, &UICard::DragStart);
         router.addEntry(engine::PointerEventKind::Drag, ui, &UICard::Drag);
-        router.addEntry(engine::PointerEventKind::EndDrag, ui, &UICard::DragEnd);
+        router.addEntry(engine::PointerEventKind::EndDrag, ui, &UICard::DragEnded);
     }
     return ui;
 }

@@ -3,7 +3,7 @@
 //
 //   card "<name>"   slot image (pointer target), UICard, DragUIPassive and, for
 //                   board cards, the pointer router (begin-drag, drag, end-drag
-//                   to DragStart, Drag, DragEnd)
+//                   to DragStart, Drag, DragEnded)
 //     frame         rounded plate in the lock colour, drawn while locked
 //     tile          the card's face and its word (cardText), with the drop
 //                   animation, so that face, word and picture fall together

@@ -174,6 +174,19 @@ void UICard::DragEnd() {
     if (!dragUI->bDrag) reportDrop(true);
 }
 
+void UICard::DragCancel() {
+    if (isDropping || !clone || !dragUI) return;
+    dragUI->StopDrag();
+    if (!dragUI->bDrag) reportDrop(false);
+}
+
+void UICard::DragEnded(const engine::PointerEventData& data) {
+    if (data.cancelled)
+        DragCancel();
+    else
+        DragEnd();
+}
+
 void UICard::Nudge() {
     nudge_.kill(true);
     engine::GameObject& o = gameObject();

@@ -9,13 +9,14 @@
 // lists then refer to the copy. A drag is refused while the card drops in or
 // while another card floats. The floating card tells the controller once how
 // its drag ended (CardDragHost): let go, or lost when it is hidden or
-// destroyed first.
+// destroyed first or its pointer is cancelled.
 #pragma once
 
 #include "platform/anim/Tween.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/media/Sprite.h"
+#include "platform/ui/PointerEvents.h"
 #include "widgets/CardMode.h"
 
 namespace engine {
@@ -79,6 +80,11 @@ public:
     void DragStart();
     void Drag();
     void DragEnd();
+    // The pointer that held the card was taken away (the window lost its
+    // focus, the touch was cancelled): the card goes back to its place.
+    void DragCancel();
+    // The end of a drag as the event system reports it: let go or cancelled.
+    void DragEnded(const engine::PointerEventData& data);
 
     void fields(engine::FieldVisitor& v) override {
         v("frame", frame)("picture", picture)("check", check)("cardText", cardText)("animDrop", animDrop)(

@@ -265,6 +265,8 @@ TEST(DragAndSwap, EveryWayADragEndsLeavesAConsistentBoard) {
         Vec2 releaseAt;
         bool swaps;
         bool dealsAgain = false;
+        bool pauses = false;
+        PointerSource source = PointerSource::Mouse;
     };
     const Vec2 overSix = BoardWorld::slot(6) + Vec2{10, 0};
     const Vec2 offScreen{-400, -400};
@@ -280,9 +282,20 @@ TEST(DragAndSwap, EveryWayADragEndsLeavesAConsistentBoard) {
          BoardWorld::slot(3), false},
         {"let go outside the window", [&](BoardWorld& w) { w.pointer(PointerEvent::Type::Move, offScreen); }, offScreen,
          false},
-        // The window lost its focus: the press ends where the card was held.
+        // A press taken away is no drop, wherever the card was held.
         {"the pointer cancelled", [&](BoardWorld& w) { w.pointer(PointerEvent::Type::Cancel, overSix); }, overSix,
-         true},
+         false},
+        {"the window lost its focus",
+         [&](BoardWorld& w) {
+             w.engine.input().push(PointerEvent{PointerEvent::Type::Cancel, PointerSource::Mouse, 0, w.px(overSix)});
+             w.engine.input().push(WindowEvent{WindowEvent::Type::FocusLost});
+             w.frame();
+         },
+         overSix, false, false, true},
+        {"the touch cancelled",
+         [&](BoardWorld& w) { w.pointer(PointerEvent::Type::Cancel, overSix, 0, PointerSource::Touch); }, overSix,
+         false, false, false, PointerSource::Touch},
+        {"the touch let go over the green card", [](BoardWorld&) {}, overSix, true, false, false, PointerSource::Touch},
         {"the floating card destroyed", [](BoardWorld& w) { w.play->lastDragged->gameObject().destroy(); }, overSix,
          false},
         {"the floating card hidden", [](BoardWorld& w) { w.play->lastDragged->gameObject().setActive(false); }, overSix,
@@ -313,13 +326,13 @@ TEST(DragAndSwap, EveryWayADragEndsLeavesAConsistentBoard) {
         Names expected = w.play->currentLevel->CurrentState;
         if (c.swaps) std::swap(expected[3], expected[6]);
         Vec2 start = BoardWorld::slot(3);
-        w.pointer(PointerEvent::Type::Down, start);
-        w.pointer(PointerEvent::Type::Move, start + Vec2{40, 0});
-        w.pointer(PointerEvent::Type::Move, overSix);
+        w.pointer(PointerEvent::Type::Down, start, 0, c.source);
+        w.pointer(PointerEvent::Type::Move, start + Vec2{40, 0}, 0, c.source);
+        w.pointer(PointerEvent::Type::Move, overSix, 0, c.source);
         ASSERT_EQ(w.play->lastClosest, w.play->cardsList[6]);
 
         c.midDrag(w);
-        w.pointer(PointerEvent::Type::Up, c.releaseAt);
+        w.pointer(PointerEvent::Type::Up, c.releaseAt, 0, c.source);
         w.wait(1.1f);  // past a new deal's drop-in
 
         EXPECT_FALSE(w.play->lastDragged);
@@ -332,7 +345,7 @@ TEST(DragAndSwap, EveryWayADragEndsLeavesAConsistentBoard) {
             EXPECT_TRUE(card->picture->gameObject().activeSelf());
             EXPECT_EQ(card->cardText->color, w.play->colorUICardNormal);
         }
-        EXPECT_FALSE(w.views->ViewRoot(static_cast<int>(GameView::Pause)).activeSelf());
+        EXPECT_EQ(w.pauseScreen->activeSelf(), c.pauses);
         EXPECT_EQ(w.play->swappedOnBoard, c.swaps);
         if (!c.dealsAgain) {
             EXPECT_EQ(w.play->currentLevel->CurrentState, expected);
@@ -341,6 +354,8 @@ TEST(DragAndSwap, EveryWayADragEndsLeavesAConsistentBoard) {
         EXPECT_EQ(w.engine.nextWakeIn(), Engine::kForever) << "a still board wakes nothing";
 
         // The next drag works as on a fresh board.
+        w.pauseScreen->setActive(false);
+        w.frame();
         w.arrange(kEasyBoard);
         Names next = w.play->currentLevel->CurrentState;
         std::swap(next[15], next[14]);

@@ -175,6 +175,7 @@ void EventSystem::pointerUp(const PointerEvent& e, bool cancelled) {
     pointers_.erase(it);
     p.data.delta = e.position - p.data.position;
     p.data.position = e.position;
+    p.data.cancelled = cancelled;
     GameObject* hit = cancelled ? nullptr : raycast(e.position);
     p.data.hit = hit;
     sendPointerEvent(p.pressTarget.get(), PointerEventKind::Up, p.data);

@@ -30,6 +30,9 @@ struct PointerEventData {
     Vec2 pressPosition;  // where the press began
     Vec2 delta;          // since the previous event of this pointer
     bool dragging = false;
+    // The press was taken away (focus lost, touch cancelled) rather than let
+    // go: an Up or EndDrag with it set should not act where the pointer is.
+    bool cancelled = false;
     GameObject* hit = nullptr;  // the object under the pointer (may be null)
 
     // The pointer in world (canvas) units.

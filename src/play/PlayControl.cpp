@@ -16,6 +16,7 @@
 #include "platform/core/Log.h"
 #include "platform/store/Storage.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FocusScope.h"
 #include "platform/ui/Text.h"
 #include "play/BoardHints.h"
 #include "play/BoardNavigation.h"
@@ -265,6 +266,13 @@ std::string PlayControl::cardText(const std::string& ImageName, bool hasPicture)
 }
 
 void PlayControl::HandleDrag() {
+    // A screen or panel opened over the board (the pause tapped by another
+    // finger) hides the drag: the card goes back before a release out of
+    // sight can swap it.
+    if (dragInProgress() && engine::FocusScope::topmost()) {
+        ReleaseDrag();
+        return;
+    }
     if (!dragging().HandleDrag(currentLevel)) return;
     swappedOnBoard = true;
     UpdateViewModel(false);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "platform/ui/FocusScope.h"
 #include "play/BoardKeyboard.h"
 #include "play/BoardWorld.h"
 
@@ -427,6 +428,61 @@ TEST(DragAndSwap, TheBackKeyPutsDownAHeldCardBeforeItPauses) {
         EXPECT_EQ(keyboard.picked, -1);
         EXPECT_FALSE(w.play->dragInProgress());
         EXPECT_EQ(w.play->currentLevel->CurrentState, before);
+    }
+}
+
+// A screen or panel opened over the board while a card is held (the pause
+// tapped by a second finger) puts the card back: the release that follows,
+// out of the player's sight, swaps nothing.
+TEST(DragAndSwap, AnOverlayOpenedMidDragPutsTheCardBack) {
+    struct Case {
+        const char* what;
+        std::function<void(BoardWorld&)> open;
+        std::function<GameObject&(BoardWorld&)> shown;
+    };
+    const Case cases[] = {
+        {"the pause tapped by a second finger",
+         [](BoardWorld& w) {
+             // The scene's pause screen holds the keyboard; the world's is bare.
+             w.pauseScreen->addComponent<FocusScope>();
+             Rect r = w.boardButton("Back").gameObject().worldRect();
+             Vec2 centre{r.x + r.w / 2, r.y + r.h / 2};
+             w.pointer(PointerEvent::Type::Down, centre, 1, PointerSource::Touch);
+             w.pointer(PointerEvent::Type::Up, centre, 1, PointerSource::Touch);
+         },
+         [](BoardWorld& w) -> GameObject& { return *w.pauseScreen; }},
+        {"the hint panel opened",
+         [](BoardWorld& w) {
+             w.hints->gameObject().setActive(true);
+             w.frame();
+         },
+         [](BoardWorld& w) -> GameObject& { return w.hints->gameObject(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BoardWorld w;
+        w.load();
+        w.arrange(kEasyBoard);
+        Names before = w.play->currentLevel->CurrentState;
+        const Vec2 start = BoardWorld::slot(3), overSix = BoardWorld::slot(6) + Vec2{10, 0};
+        w.pointer(PointerEvent::Type::Down, start, 0, PointerSource::Touch);
+        w.pointer(PointerEvent::Type::Move, start + Vec2{40, 0}, 0, PointerSource::Touch);
+        w.pointer(PointerEvent::Type::Move, overSix, 0, PointerSource::Touch);
+        ASSERT_TRUE(w.play->dragInProgress());
+
+        c.open(w);
+        ASSERT_TRUE(c.shown(w).activeInHierarchy());
+        EXPECT_FALSE(w.play->dragInProgress()) << "put back as the overlay opens";
+        EXPECT_EQ(w.play->cloneParent->childCount(), 0);
+        w.pointer(PointerEvent::Type::Up, overSix, 0, PointerSource::Touch);
+        w.frame();
+        EXPECT_EQ(w.play->currentLevel->CurrentState, before);
+        EXPECT_FALSE(w.play->swappedOnBoard);
+        for (const Ref<UICard>& card : w.play->cardsList) {
+            EXPECT_TRUE(card->cardText->gameObject().activeSelf()) << "no place left empty";
+            EXPECT_EQ(card->cardText->color, w.play->colorUICardNormal);
+        }
+        EXPECT_EQ(w.engine.nextWakeIn(), Engine::kForever) << "a still board wakes nothing";
     }
 }
 

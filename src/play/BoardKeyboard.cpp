@@ -25,8 +25,6 @@ void BoardKeyboard::update() {
     if (input.getKeyDown(Key::Down)) move(0, 1);
     bool buttonFocused = engine::EventSystem::current() && engine::EventSystem::current()->focusVisible();
     if (active_ && !buttonFocused && (input.getKeyDown(Key::Enter) || input.getKeyDown(Key::Space))) press();
-    // A drag or a finished level ends what the keyboard held.
-    if (picked >= 0 && (play->lastDragged || play->currentLevel->SolvedAll)) drop();
     show();
 }
 
@@ -90,6 +88,8 @@ void BoardKeyboard::press() {
 
 void BoardKeyboard::drop() { picked = -1; }
 
+void BoardKeyboard::OnBoardTaken() { drop(); }
+
 void BoardKeyboard::OnBack(bool& handled) {
     if (handled || picked < 0 || !isActiveAndEnabled()) return;
     drop();
@@ -120,7 +120,6 @@ void BoardKeyboard::show() {
 bool BoardKeyboard::needsFrames() const {
     const PlayControl* play = playControl.get();
     if (!play || !play->loadedLevel || !play->currentLevel) return false;
-    if (picked >= 0 && (play->lastDragged || play->currentLevel->SolvedAll)) return true;
     auto misplaced = [&](const engine::GameObject* marker, int at, bool visible) {
         if (!marker) return false;
         Placement p = placement(at, visible);

@@ -23,11 +23,13 @@ public:
     int picked = -1;   // board position of the held card, -1 when none
 
     void update() override;
-    // Only while a marker is out of place or a held card must be dropped.
+    // Only while a marker is out of place.
     bool needsFrames() const override;
     void onDisable() override;
     // Puts down a held card and takes the back key; leaves it when nothing is held.
     void OnBack(bool& handled);
+    // The pointer lifted a card or a swap solved the board: a held card is put down.
+    void OnBoardTaken();
     // A new board: nothing is held and the cursor starts on its first card
     // that can move, not where it stood on the last board. The key that
     // loaded it (Enter on the victory panel's next level) is not taken again

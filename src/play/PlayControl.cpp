@@ -194,6 +194,7 @@ void PlayControl::UpdateViewModel(bool PlayIntroAnims) {
 
     if (level.SolvedAll) {
         hasVictory = true;
+        onLevelSolved.invoke();
         Victory();
     } else {
         hasVictory = false;
@@ -295,7 +296,10 @@ engine::GameObject* PlayControl::dragLayer() { return cloneParent.get(); }
 
 bool PlayControl::dragInProgress() const { return static_cast<bool>(lastDragged); }
 
-void PlayControl::cardPickedUp(UICard& floating, UICard& placeHolder) { dragging().PickedUp(floating, placeHolder); }
+void PlayControl::cardPickedUp(UICard& floating, UICard& placeHolder) {
+    dragging().PickedUp(floating, placeHolder);
+    onCardPickedUp.invoke();
+}
 
 void PlayControl::cardDropped(UICard& floating) { dragging().Report(floating, CardDrop::letGo); }
 
@@ -433,4 +437,6 @@ void PlayControl::fields(engine::FieldVisitor& v) {
         "pressedQuit", pressedQuit)("closedMoreApps", closedMoreApps)("unloadLevel", unloadLevel)("reviewMenu",
                                                                                                   reviewMenu);
     onLevelLoaded.visitFields(v, "onLevelLoaded");
+    onCardPickedUp.visitFields(v, "onCardPickedUp");
+    onLevelSolved.visitFields(v, "onLevelSolved");
 }

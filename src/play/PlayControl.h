@@ -77,6 +77,10 @@ public:
     bool swappedOnBoard = false;
     // Called once a board is dealt (the first-run guide listens).
     engine::Event<> onLevelLoaded;
+    // Called when the pointer lifts a card, and when a swap solves the board:
+    // a card the keyboard holds is put down then.
+    engine::Event<> onCardPickedUp;
+    engine::Event<> onLevelSolved;
     // Header colour of a column whose header key is "other".
     engine::Color colorVarnox{1, 111 / 255.f, 0, 1};
     // From the solving swap until every column banner has played through.

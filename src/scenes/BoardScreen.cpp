@@ -339,6 +339,8 @@ void buildBoardScreen(SceneContext& ctx) {
     root.getComponent<Canvas>()->arrowNavigation = false;
     ctx.game->onBack.addListener(keys, &BoardKeyboard::OnBack);
     play.onLevelLoaded.addListener(keys, &BoardKeyboard::OnLevelLoaded);
+    play.onCardPickedUp.addListener(keys, &BoardKeyboard::OnBoardTaken);
+    play.onLevelSolved.addListener(keys, &BoardKeyboard::OnBoardTaken);
     ctx.game->onBack.addListener(play, &PlayControl::OnBack);
     buildColumns(root, play);
     buildBanners(root, play);

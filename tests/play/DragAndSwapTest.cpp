@@ -515,3 +515,47 @@ TEST(DragAndSwap, ANewBoardStartsTheKeyboardOnItsFirstMovableCard) {
     EXPECT_EQ(w.views->levelnum, 2);
     EXPECT_EQ(keyboard.picked, -1);
 }
+
+// A card the keyboard holds is put down the moment the pointer lifts another
+// card or a swap solves the board; the held marker then goes and the board
+// asks for no more frames.
+TEST(DragAndSwap, TheKeyboardPutsDownItsCardWhenThePointerOrAWinTakesTheBoard) {
+    struct Case {
+        const char* what;
+        std::vector<Names> board;
+        std::function<void(BoardWorld&)> takeOver;
+    };
+    const Case cases[] = {
+        {"the pointer lifts a card", kEasyBoard,
+         [](BoardWorld& w) {
+             Vec2 start = BoardWorld::slot(6);
+             w.pointer(PointerEvent::Type::Down, start);
+             w.pointer(PointerEvent::Type::Move, start + Vec2{40, 0});
+             ASSERT_TRUE(w.play->dragInProgress());
+         }},
+        // As a hint's swap would, between the keyboard's frames.
+        {"a swap solves the board",
+         {group('a'), group('b'), {"c0", "c1", "c2", "d3"}, {"d0", "d1", "d2", "c3"}},
+         [](BoardWorld& w) {
+             w.play->CardSwap(w.play->cardsList[11], w.play->cardsList[15]);
+             ASSERT_TRUE(w.play->currentLevel->SolvedAll);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BoardWorld w;
+        w.load();
+        w.arrangeWithSolvedColumns(c.board);
+        BoardKeyboard& keyboard = *w.board->getComponent<BoardKeyboard>();
+        // The first key shows the cursor; then to position 10, free on both boards.
+        for (Key k : {Key::Down, Key::Right, Key::Right, Key::Up, Key::Enter}) pressKey(w, k);
+        ASSERT_EQ(keyboard.picked, 10);
+        ASSERT_TRUE(keyboard.held->activeSelf());
+
+        c.takeOver(w);
+        EXPECT_EQ(keyboard.picked, -1);
+        w.frame();
+        EXPECT_FALSE(keyboard.held->activeSelf());
+        EXPECT_FALSE(keyboard.needsFrames());
+    }
+}

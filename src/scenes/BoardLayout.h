@@ -14,6 +14,9 @@ inline constexpr float kCard = 232;
 inline constexpr float kGap = 22;
 inline constexpr float kBoardTop = 1560;  // world y of the top edge of the first row
 inline constexpr float kColumnHeight = kRows * kCard + (kRows - 1) * kGap;
+// A header is no wider than its cards, so that neighbouring headers stand a
+// card gap apart and two long ones never read as one phrase.
+inline constexpr float kHeaderWidth = kCard;
 
 constexpr float columnCentre(int c) {
     const float width = kColumns * kCard + (kColumns - 1) * kGap;

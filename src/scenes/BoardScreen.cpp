@@ -69,7 +69,7 @@ void buildColumns(GameObject& board, PlayControl& play) {
             play.cardsList.emplace_back(&card);
         }
         GameObject& header = node(&board, "Header" + std::to_string(c), {0, 0}, {0.5f, 0},
-                                  {columnCentre(c), kBoardTop + 22}, {kCard + kGap - 4, 96});
+                                  {columnCentre(c), kBoardTop + 22}, {kHeaderWidth, 96});
         Text& headerText = label(header, "", Theme::small + 2, Theme::paper(), TextAnchor::MiddleCenter, true);
         UIColHeader& h = header.addComponent<UIColHeader>();
         h.headerText = &headerText;

@@ -64,6 +64,28 @@ TEST(BoardScene, EachHeaderStandsOverItsOwnColumn) {
     }
 }
 
+// Each header's text stays inside its box (the board's text-fit check), so a
+// gap between the boxes is a gap between the words: two long headers side by
+// side must not read as one phrase at any window size.
+TEST(BoardScene, NeighbouringHeadersStandAVisibleGapApart) {
+    BoardWorld w;
+    w.load();
+    struct Window {
+        int width, height;
+    };
+    const Window windows[] = {{360, 640}, {540, 960}, {1080, 1920}, {1280, 720}};
+    const float kLeastPixels = 6;  // about two spaces at a header's size on a small phone
+    for (const Window& window : windows) {
+        const float scale = engine::Canvas::mappingFor(window.width, window.height).scale;
+        for (std::size_t c = 0; c + 1 < w.play->headerList.size(); ++c) {
+            const Rect left = w.play->headerList[c]->gameObject().worldRect();
+            const Rect right = w.play->headerList[c + 1]->gameObject().worldRect();
+            EXPECT_GE((right.x - (left.x + left.w)) * scale, kLeastPixels)
+                << "headers " << c << " and " << c + 1 << " at " << window.width << "x" << window.height;
+        }
+    }
+}
+
 TEST(BoardScene, ASolvedColumnShowsTheBannerOverThatColumn) {
     for (int solved = 0; solved < 4; ++solved) {
         SCOPED_TRACE("column " + std::to_string(solved) + " solved");

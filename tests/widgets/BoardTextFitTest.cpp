@@ -178,3 +178,35 @@ TEST_F(BoardTextFit, EveryHeaderAndWordCardReadsAtALegibleSize) {
     EXPECT_TRUE(misses.empty()) << "texts that do not read at a legible size:" << list << "\nin all:" << summary;
     EXPECT_GT(checked, 0);
 }
+
+// The help panel's rules and its keyboard line, as each language words them.
+TEST_F(BoardTextFit, TheHelpPanelReadsAtALegibleSizeInEveryLanguage) {
+    GameObject* panel = world.board->findChild("HelpPanel");
+    ASSERT_TRUE(panel);
+    struct Block {
+        const char* object;
+        const char* key;
+    };
+    for (const Block& block : {Block{"Text", "help_text"}, Block{"Keyboard", "keyboard_help"}}) {
+        GameObject* object = panel->findChild(block.object);
+        ASSERT_TRUE(object && object->getComponent<engine::Text>()) << block.object;
+        engine::Text& label = *object->getComponent<engine::Text>();
+        for (const Language& language : kLanguages) {
+            const TranslationFile table = readTable(kBuiltAssets / "Languages" / language.table);
+            auto text = table.fields.find(block.key);
+            ASSERT_NE(text, table.fields.end()) << language.name << " loads no text for " << block.key;
+            for (const Window& window : kWindows) {
+                world.engine.screen().width = window.width;
+                world.engine.screen().height = window.height;
+                engine::Canvas::updateScreen(world.engine.screen());
+                check(label,
+                      std::string(language.name) + " " + block.key + " at " + std::to_string(window.width) + "x" +
+                          std::to_string(window.height),
+                      text->second);
+            }
+        }
+    }
+    std::string list;
+    for (const Miss& miss : misses) list += "\n  " + miss.where + ": " + miss.what;
+    EXPECT_TRUE(misses.empty()) << "help texts that do not read at a legible size:" << list;
+}

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 using namespace engine;
 using engine::sdl::SdlEventTranslator;
 using engine::sdl::WindowMetrics;
@@ -244,4 +247,34 @@ TEST(SdlEventTranslator, LosingFocusCancelsPressesInProgress) {
     EXPECT_TRUE(t(mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 30, 920)).empty());
     // Focus lost with nothing pressed cancels nothing.
     EXPECT_EQ(t(window(SDL_WINDOWEVENT_FOCUS_LOST)).size(), 1u);
+}
+
+TEST(SdlEventTranslator, ALiftTheSystemCancelledEndsAsACancel) {
+    Translated t;
+    std::vector<SDL_FingerID> cancelled, asked;
+    t.translator.fingerCancelled = [&](SDL_FingerID finger) {
+        asked.push_back(finger);
+        auto it = std::find(cancelled.begin(), cancelled.end(), finger);
+        if (it == cancelled.end()) return false;
+        cancelled.erase(it);
+        return true;
+    };
+    t(finger(SDL_FINGERDOWN, 40, 0.5f, 0.5f));
+    t(finger(SDL_FINGERDOWN, 41, 0.5f, 0.5f));
+    cancelled = {40, 77};
+    PointerEvent taken = t.pointer(finger(SDL_FINGERUP, 40, 0.25f, 0.5f));
+    EXPECT_EQ(taken.type, PointerEvent::Type::Cancel);
+    EXPECT_EQ(taken.id, 0);
+    EXPECT_FLOAT_EQ(taken.position.x, 135);
+    EXPECT_EQ(t.pointer(finger(SDL_FINGERUP, 41, 0.5f, 0.5f)).type, PointerEvent::Type::Up);
+    // A lift of a finger that is not ours still clears its cancel, so that a
+    // later finger with the same system id lifts as a lift.
+    EXPECT_TRUE(t(finger(SDL_FINGERUP, 77, 0.5f, 0.5f)).empty());
+    EXPECT_EQ(asked, (std::vector<SDL_FingerID>{40, 41, 77}));
+    t(finger(SDL_FINGERDOWN, 77, 0.5f, 0.5f));
+    EXPECT_EQ(t.pointer(finger(SDL_FINGERUP, 77, 0.5f, 0.5f)).type, PointerEvent::Type::Up);
+    // Moves and presses never ask.
+    t(finger(SDL_FINGERDOWN, 42, 0.5f, 0.5f));
+    t(finger(SDL_FINGERMOTION, 42, 0.4f, 0.5f));
+    EXPECT_EQ(asked.size(), 4u);
 }

@@ -131,6 +131,8 @@ void SdlEventTranslator::translate(const SDL_Event& e, std::vector<InputEvent>& 
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
+            // Asked for every lift, ours or not, so that no cancel is left to mark a later finger.
+            const bool cancelled = e.type == SDL_FINGERUP && fingerCancelled && fingerCancelled(e.tfinger.fingerId);
             auto key = std::make_pair(e.tfinger.touchId, e.tfinger.fingerId);
             PointerEvent p;
             p.source = PointerSource::Touch;
@@ -144,13 +146,13 @@ void SdlEventTranslator::translate(const SDL_Event& e, std::vector<InputEvent>& 
                 if (it == fingers_.end()) return;
                 p.id = it->second;
                 if (e.type == SDL_FINGERUP) {
-                    p.type = PointerEvent::Type::Up;
+                    p.type = cancelled ? PointerEvent::Type::Cancel : PointerEvent::Type::Up;
                     fingers_.erase(it);
                 } else {
                     p.type = PointerEvent::Type::Move;
                 }
             }
-            if (p.type == PointerEvent::Type::Up)
+            if (e.type == SDL_FINGERUP)
                 fingerAt_.erase(p.id);
             else
                 fingerAt_[p.id] = p.position;

@@ -15,13 +15,14 @@
 //    of hidden, shown, minimised and restored events;
 //  - losing focus cancels every press in progress (a release may never come
 //    back to this window), and a release whose press was cancelled or never
-//    seen is dropped.
+//    seen is dropped; a touch the system took away ends as a cancel too.
 // Pure apart from its own state: no SDL call is made, so it is tested with
 // hand-made SDL_Event values.
 #pragma once
 
 #include <SDL.h>
 
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
@@ -45,6 +46,10 @@ public:
 
     // Appends the engine events that `event` means (none for most).
     void translate(const SDL_Event& event, std::vector<InputEvent>& out);
+
+    // Asked as a finger lifts: whether the system took the touch away
+    // instead (SDL 2 reports both as a lift), so that it ends as a cancel.
+    std::function<bool(SDL_FingerID)> fingerCancelled;
 
     static Key keyFor(SDL_Keycode code);
     // SDL's buttons as the engine numbers them: 0 left, 1 right, 2 middle; -1 other.

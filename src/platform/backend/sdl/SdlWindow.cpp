@@ -7,6 +7,10 @@
 
 #include "platform/store/Files.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/backend/web/WebPage.h"
+#endif
+
 namespace engine::sdl {
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::string& error) {
@@ -56,7 +60,13 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
     return std::unique_ptr<SdlWindow>(new SdlWindow(window));
 }
 
-SdlWindow::SdlWindow(SDL_Window* window) : window_(window) { translator_.setMetrics(metrics()); }
+SdlWindow::SdlWindow(SDL_Window* window) : window_(window) {
+    translator_.setMetrics(metrics());
+#ifdef __EMSCRIPTEN__
+    // The browser's SDL turns a cancelled touch into a lift; the page remembers which.
+    translator_.fingerCancelled = [](SDL_FingerID finger) { return web::takeCancelledTouch(finger); };
+#endif
+}
 
 SdlWindow::~SdlWindow() {
     SDL_DestroyWindow(window_);

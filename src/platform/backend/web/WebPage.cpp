@@ -35,4 +35,13 @@ void saveStorage() {
     });
 }
 
+bool takeCancelledTouch(long long identifier) {
+    return EM_ASM_INT(
+               {
+                   var cancelled = Module['kindredCancelledTouches'];
+                   return cancelled && cancelled.delete($0) ? 1 : 0;
+               },
+               static_cast<double>(identifier)) != 0;
+}
+
 }  // namespace engine::web

@@ -16,4 +16,8 @@ bool openInNewTab(const std::string& url);
 // write asked for while one runs follows it.
 void saveStorage();
 
+// Whether the browser cancelled the touch `identifier` (a touchcancel, which
+// SDL reports as a lift); the answer is given once per cancel.
+bool takeCancelledTouch(long long identifier);
+
 }  // namespace engine::web

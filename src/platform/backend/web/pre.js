@@ -51,6 +51,21 @@ Module['preRun'].push(function () {
     if (document.visibilityState === 'hidden') kindredSaveStorage();
   });
   window.addEventListener('pagehide', kindredSaveStorage);
+  // SDL reports a cancelled touch as a lift: the touches a touchcancel took
+  // away are noted here, before SDL's own listener on the canvas sees them,
+  // and the game asks about each lift. A new touch may reuse an identifier.
+  var cancelledTouches = new Set();
+  Module['kindredCancelledTouches'] = cancelledTouches;
+  var noteTouches = function (cancelled) {
+    return function (event) {
+      for (var i = 0; i < event.changedTouches.length; i++) {
+        var id = event.changedTouches[i].identifier;
+        if (cancelled) cancelledTouches.add(id); else cancelledTouches.delete(id);
+      }
+    };
+  };
+  window.addEventListener('touchcancel', noteTouches(true), true);
+  window.addEventListener('touchstart', noteTouches(false), true);
   // Browsers let sound start only from the end of a tap or a key: the start
   // of a touch, which SDL's own wake-up listens to, does not count.
   ['touchend', 'pointerup', 'keydown'].forEach(function (type) {

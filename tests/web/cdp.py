@@ -165,7 +165,7 @@ class Page:
             f.write(base64.b64decode(data))
 
     def touch(self, kind, points):
-        """kind: touchStart, touchMove, touchEnd; points: [(x, y, id)] in CSS pixels."""
+        """kind: touchStart, touchMove, touchEnd, touchCancel; points: [(x, y, id)] in CSS pixels."""
         self.call("Input.dispatchTouchEvent", type=kind,
                   touchPoints=[{"x": x, "y": y, "id": i, "radiusX": 4, "radiusY": 4, "force": 1} for x, y, i in points])
 
@@ -174,7 +174,8 @@ class Page:
         time.sleep(0.06)
         self.touch("touchEnd", [])
 
-    def drag(self, start, end, finger=0, steps=12, step_pause=0.016):
+    def drag(self, start, end, finger=0, steps=12, step_pause=0.016, finish="touchEnd"):
+        """finish: touchEnd lifts the finger, touchCancel has the browser take the touch away."""
         (x0, y0), (x1, y1) = start, end
         self.touch("touchStart", [(x0, y0, finger)])
         time.sleep(0.05)
@@ -183,7 +184,7 @@ class Page:
             self.touch("touchMove", [(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t, finger)])
             time.sleep(step_pause)
         time.sleep(0.05)
-        self.touch("touchEnd", [])
+        self.touch(finish, [])
 
 
 class Browser:

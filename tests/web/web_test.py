@@ -280,6 +280,14 @@ def main():
             d = difference(region(swapped, p), region(before, q))
             if d > 8:
                 fail("after the touch drag, place %d does not show the card of place %d (difference %.1f)" % (p, q, d))
+        # A touch the browser takes away mid-drag puts the card back: nothing swaps.
+        page.drag(css[a], css[b], finger=4, steps=12, finish="touchCancel")
+        time.sleep(0.6)
+        cancelled = game.shot("05_touch_cancelled.png")
+        for p in (a, b):
+            d = difference(region(cancelled, p), region(swapped, p))
+            if d > 8:
+                fail("a cancelled touch drag changed place %d (difference %.1f)" % (p, d))
         board = swap_on_board(board, a, b)
         metrics = {m["name"]: m["value"] for m in page.call("Performance.getMetrics")["metrics"]}
         report["board_memory"] = {

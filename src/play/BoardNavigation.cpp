@@ -8,8 +8,10 @@
 
 namespace navigation {
 
+bool LastOfPack(int levelnum, const LevelPack& pack) { return levelnum >= static_cast<int>(pack.levels.size()) - 1; }
+
 bool ToNextLevel(ViewsControl& views, const LevelPack& pack) {
-    if (views.levelnum >= static_cast<int>(pack.levels.size()) - 1) {
+    if (LastOfPack(views.levelnum, pack)) {
         views.SwitchView(GameView::PackSelect);
         return false;
     }

@@ -7,6 +7,10 @@ struct LevelPack;
 
 namespace navigation {
 
+// Whether level `levelnum` is the last of `pack`: after it the next-level
+// control leads to the pack screen.
+bool LastOfPack(int levelnum, const LevelPack& pack);
+
 // Points the switcher at the level after the current one of `pack` and
 // answers true; after the pack's last level it shows the pack screen instead
 // and answers false.

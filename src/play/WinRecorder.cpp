@@ -9,6 +9,7 @@
 #include "levels/LevelsLoader.h"
 #include "localization/LanguageManager.h"
 #include "platform/core/GameObject.h"
+#include "play/BoardNavigation.h"
 #include "platform/core/Log.h"
 #include "platform/store/Storage.h"
 #include "puzzle/LevelPack.h"
@@ -62,5 +63,7 @@ void ShowVictory(const WonLevel& win, WinKind kind, const LevelPack& pack, UIVic
             break;
     }
     panel.initialize(title, body);
+    // After a pack's last level the button leads to the pack screen, and says so.
+    panel.setNextCaption(navigation::LastOfPack(win.levelnum, pack) ? "packs_title" : "next_level");
     Varnox::Utils::GameSounds::Play(Varnox::Utils::GameSounds::Won);
 }

@@ -24,5 +24,6 @@ struct WonLevel {
 WinKind RecordWin(const WonLevel& win, GameControl& game, UIReview* review);
 
 // Opens `panel` with the title and text the win earned; the last win of the
-// game hides the panel's next-level button.
+// game hides the panel's next-level button; after a pack's last level it is
+// captioned for the pack screen it leads to.
 void ShowVictory(const WonLevel& win, WinKind kind, const LevelPack& pack, UIVictory& panel);

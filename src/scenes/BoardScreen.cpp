@@ -267,6 +267,7 @@ void buildVictoryPanel(GameObject& board, PlayControl& play) {
     Button& next = button(&panel, "NextLevel", "next_level", ButtonStyle::Primary, {0.5f, 0}, {0, 250}, {560, 140});
     bind(next, victory, &UIVictory::nextLevel);
     victory.NextLevelButton = &next.gameObject();
+    victory.nextLevelCaption = next.gameObject().findChild("Caption")->getComponent<TranstatedText>();
     Button& back = button(&panel, "Back", "levels", ButtonStyle::Secondary, {0.5f, 0}, {0, 90}, {560, 120});
     bind(back, victory, &UIVictory::goBack);
     victory.onNextLevel.addListener(play, &PlayControl::UI_LoadNextLevel);

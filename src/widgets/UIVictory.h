@@ -13,6 +13,7 @@ namespace engine {
 class Image;
 class Text;
 }  // namespace engine
+class TranstatedText;
 
 class UIVictory : public engine::ComponentOf<UIVictory> {
 public:
@@ -21,9 +22,13 @@ public:
     engine::Ref<engine::Text> title;
     // Hidden by the win that completes the whole game; loading a level shows it again.
     engine::Ref<engine::GameObject> NextLevelButton;
+    // The next-level button's caption: it names where the button leads.
+    engine::Ref<TranstatedText> nextLevelCaption;
 
     void setActive(bool active);
     void setTexts(const std::string& titleText, const std::string& bodyText);
+    // Shows the translation of `key` on the next-level button.
+    void setNextCaption(const std::string& key);
     // Shows the panel with these texts.
     void initialize(const std::string& titleText, const std::string& bodyText);
     // What the panel's buttons ask for; the board's controller listens, from the wiring on.
@@ -35,7 +40,8 @@ public:
     void goBack() { onGoBack.invoke(); }
 
     void fields(engine::FieldVisitor& v) override {
-        v("gradient", gradient)("description", description)("title", title)("NextLevelButton", NextLevelButton);
+        v("gradient", gradient)("description", description)("title", title)("NextLevelButton", NextLevelButton)(
+            "nextLevelCaption", nextLevelCaption);
         onNextLevel.visitFields(v, "onNextLevel");
         onGoBack.visitFields(v, "onGoBack");
     }

@@ -72,6 +72,8 @@ inline const std::map<std::string, std::string>& englishTable() {
         {"guide_locked", "A column that holds its whole group locks."},
         {"guide_skip", "Skip"},
         {"ok", "OK"},
+        {"next_level", "Next level"},
+        {"packs_title", "Choose a pack"},
         {"hint_wrong_column", "This group belongs in the other column."},
         {"great", "GREAT!"},
         {"good_work", "GOOD WORK!"},

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "localization/TranstatedText.h"
 #include "platform/core/Log.h"
 #include "platform/store/Files.h"
 #include "play/BoardWorld.h"
@@ -36,21 +37,30 @@ TEST(Victory, TheMessageUnlockAndPackFlagsByPackPosition) {
         const char* body;
         int unlockedAfter;
         bool nextLevelOffered;
+        const char* nextCaption;  // after a pack's last level the button leads to the pack screen
     };
     const std::array<bool, 3> none{false, false, false};
     const Case cases[] = {
-        {0, 5, 6, none, "Congratulations!", "You solved level 6!", 7, true},
-        {0, 0, 7, none, "Congratulations!", "You solved level 1!", 7, true},
-        {0, 79, 80, {false, true, false}, "Pack complete!", "You finished the EASY pack!", 80, true},
-        {0, 79, 80, {true, false, false}, "Congratulations!", "You solved level 80!", 80, true},
-        {1, 89, 89, none, "Pack complete!", "You finished the MEDIUM pack!", 90, true},
-        {2, 99, 100, {true, true, false}, "You beat the game!", "All three main packs solved.", 100, false},
-        {2, 98, 99, {true, true, false}, "Congratulations!", "You solved level 99!", 100, true},
-        {3, 29, 30, {true, true, true}, "Pack complete!", "You finished the Winter pack!", 30, true},
-        {3, 3, 4, none, "Congratulations!", "You solved level 4!", 5, true},
-        {4, 39, 40, none, "Pack complete!", "You finished the Extra pack!", 40, true},
-        {4, 38, 39, none, "Congratulations!", "You solved level 39!", 40, true},
-        {5, 9, 10, none, "Pack complete!", "You finished the Sixth pack!", 10, true},
+        {0, 5, 6, none, "Congratulations!", "You solved level 6!", 7, true, "Next level"},
+        {0, 0, 7, none, "Congratulations!", "You solved level 1!", 7, true, "Next level"},
+        {0, 79, 80, {false, true, false}, "Pack complete!", "You finished the EASY pack!", 80, true, "Choose a pack"},
+        {0, 79, 80, {true, false, false}, "Congratulations!", "You solved level 80!", 80, true, "Choose a pack"},
+        {1, 89, 89, none, "Pack complete!", "You finished the MEDIUM pack!", 90, true, "Choose a pack"},
+        {2,
+         99,
+         100,
+         {true, true, false},
+         "You beat the game!",
+         "All three main packs solved.",
+         100,
+         false,
+         "Choose a pack"},
+        {2, 98, 99, {true, true, false}, "Congratulations!", "You solved level 99!", 100, true, "Next level"},
+        {3, 29, 30, {true, true, true}, "Pack complete!", "You finished the Winter pack!", 30, true, "Choose a pack"},
+        {3, 3, 4, none, "Congratulations!", "You solved level 4!", 5, true, "Next level"},
+        {4, 39, 40, none, "Pack complete!", "You finished the Extra pack!", 40, true, "Choose a pack"},
+        {4, 38, 39, none, "Congratulations!", "You solved level 39!", 40, true, "Next level"},
+        {5, 9, 10, none, "Pack complete!", "You finished the Sixth pack!", 10, true, "Choose a pack"},
     };
     const char* keys[] = {"EasyPack", "MediumPack", "HardPack", "WinterPack", "ExtraPack"};
     for (const Case& c : cases) {
@@ -75,6 +85,7 @@ TEST(Victory, TheMessageUnlockAndPackFlagsByPackPosition) {
         EXPECT_EQ(w.victory->description->text, c.body);
         EXPECT_EQ(pack.no_levelsUnlocked, c.unlockedAfter);
         EXPECT_EQ(w.victory->NextLevelButton->activeSelf(), c.nextLevelOffered);
+        EXPECT_EQ(w.victory->nextLevelCaption->text->text, c.nextCaption);
         bool finishesPack = std::string(c.title) != "Congratulations!";
         for (int p = 0; p < 5; ++p) {
             bool expected = (p < 3 && c.finishedBefore[p]) || (finishesPack && p == c.pack);
@@ -175,6 +186,20 @@ TEST(Victory, TheNextLevelControlLoadsTheNextLevelOrReturnsToThePacks) {
     EXPECT_EQ(w.views->currentView, GameView::PackSelect);
     EXPECT_EQ(w.views->levelnum, 89);
     EXPECT_TRUE(w.play->loadedLevel) << "the board is not unloaded";
+}
+
+// The panel is shared by every board: a caption set for the pack screen must
+// not stay on the next win of a level that has one after it.
+TEST(Victory, TheNextLevelCaptionFollowsWhereTheButtonLeads) {
+    BoardWorld w(packsByPosition());
+    w.load(1, 89);
+    w.winWithLastSwap();
+    w.wait(2.6f);
+    EXPECT_EQ(w.victory->nextLevelCaption->text->text, "Choose a pack");
+    w.load(1, 88);
+    w.winWithLastSwap();
+    w.wait(2.6f);
+    EXPECT_EQ(w.victory->nextLevelCaption->text->text, "Next level");
 }
 
 TEST(Victory, AfterTheLastGameWinTheNextLevelButtonReturnsWithTheNextLoad) {

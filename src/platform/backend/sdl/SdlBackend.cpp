@@ -60,8 +60,12 @@ float SdlBackend::dpi() const { return window_ ? window_->dpi() : 0; }
 
 void SdlBackend::pollEvents(Input& input) {
     framesAtPoll_ = renderer_->framesEnded();
-    wakeQueued_ = false;
     if (window_) window_->pollEvents(input);
+    // Cleared after the poll, not before: a wake that lands during the poll
+    // has its event drained with the rest, and a flag left set would swallow
+    // every later wake, so that a signal or posted work waited for input.
+    // Whatever a wake announces is looked at later in this frame.
+    wakeQueued_ = false;
 }
 
 void SdlBackend::waitForEvent(double seconds) {

@@ -10,6 +10,10 @@ namespace navigation {
 
 bool LastOfPack(int levelnum, const LevelPack& pack) { return levelnum >= static_cast<int>(pack.levels.size()) - 1; }
 
+const char* NextControlCaption(int levelnum, const LevelPack& pack) {
+    return LastOfPack(levelnum, pack) ? "packs_title" : "next_level";
+}
+
 bool ToNextLevel(ViewsControl& views, const LevelPack& pack) {
     if (LastOfPack(views.levelnum, pack)) {
         views.SwitchView(GameView::PackSelect);

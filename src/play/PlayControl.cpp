@@ -11,6 +11,7 @@
 #include "images/ImageManager.h"
 #include "levels/LevelsLoader.h"
 #include "localization/LanguageManager.h"
+#include "localization/TranstatedText.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -387,6 +388,13 @@ void PlayControl::RecordWin(Win& win) {
     GameControl* game = GameControl::me.get();
     if (!game || !game->levelsLoader) return;
     win.kind = ::RecordWin(win.place, *game, reviewMenu.get());
+    // The side button shows from the win on; after a pack's last level it leads to the pack screen.
+    engine::GameObject* caption = btnSideNextLevel ? btnSideNextLevel->gameObject().findChild("Caption") : nullptr;
+    if (TranstatedText* label = caption ? caption->getComponent<TranstatedText>() : nullptr) {
+        label->key =
+            navigation::NextControlCaption(win.place.levelnum, game->levelsLoader->LevelPacks.at(win.place.packnum));
+        label->UpdateText();
+    }
 }
 
 void PlayControl::ShowWin(const Win& win) {

@@ -64,6 +64,6 @@ void ShowVictory(const WonLevel& win, WinKind kind, const LevelPack& pack, UIVic
     }
     panel.initialize(title, body);
     // After a pack's last level the button leads to the pack screen, and says so.
-    panel.setNextCaption(navigation::LastOfPack(win.levelnum, pack) ? "packs_title" : "next_level");
+    panel.setNextCaption(navigation::NextControlCaption(win.levelnum, pack));
     Varnox::Utils::GameSounds::Play(Varnox::Utils::GameSounds::Won);
 }

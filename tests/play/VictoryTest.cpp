@@ -195,11 +195,16 @@ TEST(Victory, TheNextLevelCaptionFollowsWhereTheButtonLeads) {
     w.load(1, 89);
     w.winWithLastSwap();
     w.wait(2.6f);
+    const auto side = [&] {
+        return w.play->btnSideNextLevel->gameObject().findChild("Caption")->getComponent<Text>()->text;
+    };
     EXPECT_EQ(w.victory->nextLevelCaption->text->text, "Choose a pack");
+    EXPECT_EQ(side(), "Choose a pack");
     w.load(1, 88);
     w.winWithLastSwap();
     w.wait(2.6f);
     EXPECT_EQ(w.victory->nextLevelCaption->text->text, "Next level");
+    EXPECT_EQ(side(), "Next level");
 }
 
 TEST(Victory, AfterTheLastGameWinTheNextLevelButtonReturnsWithTheNextLoad) {

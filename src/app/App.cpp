@@ -332,7 +332,7 @@ bool App::frame() {
     if (s.nullAudio) s.nullAudio->advance(dt);
     if (s.sdl) s.sdl->afterFrame();
     if (framesPresented() != presented) lastPresent_ = frameStart;
-    s.storage->prefs().flush();
+    s.storage->prefs().endFrame(e.setupPending());
     ++frames_;
     if (firstFrame_ < 0 && s.sdl && s.sdl->framesPresented() > 0) {
         firstFrame_ = now() - start_;

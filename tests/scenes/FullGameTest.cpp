@@ -135,6 +135,27 @@ TEST_F(FullGameTest, TheSoundsAreReadDuringTheLoadingWaitAndOnlyThen) {
     Media::setAudioDevice(&audio);
 }
 
+// The frames that build the game scene and start it each change preferences
+// on a first start; the disk is written once, after both.
+TEST_F(FullGameTest, AFirstStartWritesThePreferencesOnceAfterTheLoadingWait) {
+    PreferenceStore& prefs = storage->prefs();
+    auto frame = [&] {
+        engine.tick(1 / 60.f);
+        prefs.endFrame(engine.setupPending());
+    };
+    long long before = 0;
+    for (int i = 0; i < 120 && engine.sceneName() == "Loading"; ++i) {
+        before = prefs.writes();
+        frame();
+    }
+    ASSERT_EQ(engine.sceneName(), "FullGameStd");
+    for (int i = 0; i < 120 && !(GameControl::me && GameControl::me->levelsLoaded); ++i) frame();
+    ASSERT_TRUE(GameControl::me && GameControl::me->levelsLoaded);
+    for (int i = 0; i < 10; ++i) frame();
+    EXPECT_EQ(prefs.writes() - before, 1);
+    EXPECT_FALSE(prefs.hasPendingChanges());
+}
+
 // A browser page cannot close itself: no Quit button, and the back key on
 // the main menu asks nothing.
 TEST_F(FullGameTest, WhereTheGameCannotQuitTheMenuOffersNoWayToQuit) {

@@ -97,6 +97,43 @@ TEST_F(StorePreferences, WritesOnlyWhenAValueChanged) {
     EXPECT_TRUE(store.hasPendingChanges());
 }
 
+// Frames that set a scene up come back to back: their changes wait for the
+// first frame that is not one, but never longer than the limit, and never past
+// the store's end.
+TEST_F(StorePreferences, SetUpFramesWriteOnceAfterTheLast) {
+    PreferenceStore store(file);
+    store.setInt("EasyPack", 1);
+    EXPECT_TRUE(store.endFrame(true));
+    store.setString("Language", "English");
+    EXPECT_TRUE(store.endFrame(true));
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(store.writes(), 0);
+    EXPECT_TRUE(store.endFrame(false));
+    EXPECT_EQ(store.writes(), 1);
+    EXPECT_EQ(PreferenceStore(file).getString("Language"), "English");
+
+    // A set-up that never ends still saves.
+    for (int frame = 0; frame <= PreferenceStore::kMaxDeferredFrames; ++frame) {
+        store.setInt("frame", frame);
+        store.endFrame(true);
+    }
+    EXPECT_EQ(store.writes(), 2);
+    EXPECT_EQ(PreferenceStore(file).getInt("frame"), PreferenceStore::kMaxDeferredFrames);
+
+    // A frame that changed nothing writes nothing, set-up or not.
+    EXPECT_TRUE(store.endFrame(false));
+    EXPECT_EQ(store.writes(), 2);
+}
+
+TEST_F(StorePreferences, ChangesLeftWaitingBySetUpReachTheFileAtDestruction) {
+    {
+        PreferenceStore store(file);
+        store.setInt("rated", 1);
+        store.endFrame(true);
+    }
+    EXPECT_EQ(PreferenceStore(file).getInt("rated"), 1);
+}
+
 TEST_F(StorePreferences, ChangesReachTheFileAtDestruction) {
     { PreferenceStore(file).setInt("rated", 1); }
     EXPECT_EQ(PreferenceStore(file).getInt("rated"), 1);

@@ -300,7 +300,17 @@ bool PreferenceStore::flush() {
     }
     dirty_ = false;
     failureLogged_ = false;
+    ++writes_;
     return true;
+}
+
+bool PreferenceStore::endFrame(bool settingUp) {
+    if (dirty_ && settingUp && deferredFrames_ < kMaxDeferredFrames) {
+        ++deferredFrames_;
+        return true;
+    }
+    deferredFrames_ = 0;
+    return flush();
 }
 
 std::string PreferenceStore::format(const Values& values) {

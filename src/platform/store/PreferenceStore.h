@@ -5,8 +5,9 @@
 // - A missing key reads 0, 0.0f or the empty string. A key holds one value of
 //   one kind; reading it as another kind answers that kind's missing value,
 //   and setting it with another kind changes its kind.
-// - Values reach the file only through flush(): the app calls it once per
-//   frame and at quit, and it writes only when a value changed. The write is
+// - Values reach the file only through flush(): the app calls it at the end
+//   of each frame (endFrame) and at quit, and it writes only when a value
+//   changed. The frames that set a scene up write once, after the last. The write is
 //   atomic (temporary file in the same folder, flushed to disk, renamed), so
 //   a process killed at any moment leaves the old values or the new ones.
 // - A line that is not a preference (an unknown kind, a number out of range,
@@ -66,6 +67,14 @@ public:
     // write succeeds again; the changes stay pending and the next flush retries).
     bool flush();
     bool hasPendingChanges() const { return dirty_; }
+    // The end of a frame: flushes, unless the frame was one of those that set
+    // a scene up (they come back to back and each may change values), so that
+    // a start-up syncs the disk once. Changes never wait more than
+    // kMaxDeferredFrames such frames.
+    bool endFrame(bool settingUp);
+    static constexpr int kMaxDeferredFrames = 30;
+    // Successful writes of the file since the store opened.
+    long long writes() const { return writes_; }
 
     const std::string& filePath() const { return path_; }
 
@@ -98,6 +107,8 @@ private:
     // False when a damaged file could not be moved aside: it must stay intact.
     bool writable_ = true;
     bool failureLogged_ = false;
+    int deferredFrames_ = 0;
+    long long writes_ = 0;
 };
 
 }  // namespace engine

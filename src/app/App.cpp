@@ -328,11 +328,14 @@ bool App::frame() {
     lastFrame_ = frameStart;
     long long presented = framesPresented();
     waited_ = 0;
+    // A frame that loads a scene or starts its objects leaves the preferences
+    // to the first frame after, which comes once the menu is on screen.
+    bool settingUp = e.setupPending();
     e.tick(dt);
     if (s.nullAudio) s.nullAudio->advance(dt);
     if (s.sdl) s.sdl->afterFrame();
     if (framesPresented() != presented) lastPresent_ = frameStart;
-    s.storage->prefs().endFrame(e.setupPending());
+    s.storage->prefs().endFrame(settingUp || e.setupPending());
     ++frames_;
     if (firstFrame_ < 0 && s.sdl && s.sdl->framesPresented() > 0) {
         firstFrame_ = now() - start_;
@@ -361,6 +364,9 @@ void App::wait() {
     double begun = now();
     // A window run of a given number of frames is a timed run: every frame comes.
     double next = options_.frames >= 0 ? 0 : engine_->nextWakeIn();
+    // Preferences a set-up frame left waiting are written by the next frame,
+    // however quiet the screen.
+    if (s.storage->prefs().hasPendingChanges()) next = std::min(next, double(kFramePeriod));
     // Frames that follow each other start at most every kFramePeriod; after a
     // wait, only a frame that drew counts, so that a wake that brought no
     // input (the server's raw pointer events come before the motion) never

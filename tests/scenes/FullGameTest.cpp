@@ -140,8 +140,9 @@ TEST_F(FullGameTest, TheSoundsAreReadDuringTheLoadingWaitAndOnlyThen) {
 TEST_F(FullGameTest, AFirstStartWritesThePreferencesOnceAfterTheLoadingWait) {
     PreferenceStore& prefs = storage->prefs();
     auto frame = [&] {
+        bool settingUp = engine.setupPending();
         engine.tick(1 / 60.f);
-        prefs.endFrame(engine.setupPending());
+        prefs.endFrame(settingUp || engine.setupPending());
     };
     long long before = 0;
     for (int i = 0; i < 120 && engine.sceneName() == "Loading"; ++i) {

@@ -1,5 +1,7 @@
 #include "Image.h"
 
+#include "ReplaceFile.h"
+
 #include <png.h>
 #include <zlib.h>
 
@@ -316,16 +318,6 @@ std::vector<PngChunkSpan> writePngStrip(const std::vector<Image>& pictures, cons
     deflateEnd(&z);
     putChunk(file, "IEND", {});
 
-    std::filesystem::path target(path);
-    std::error_code ec;
-    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
-    std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(file.data(), static_cast<std::streamsize>(file.size()));
-        if (!out.flush()) throw std::runtime_error(temp + ": write error");
-    }
-    std::filesystem::rename(temp, target, ec);
-    if (ec) throw std::runtime_error(path + ": " + ec.message());
+    builders::replaceFile(path, file);
     return spans;
 }

@@ -1,5 +1,7 @@
 #include "Wav.h"
 
+#include "ReplaceFile.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -55,17 +57,7 @@ void writeWav(const Sound& sound, const std::string& path) {
         put16(out, static_cast<uint16_t>(static_cast<int16_t>(v)));
     }
 
-    std::filesystem::path target(path);
-    std::error_code ec;
-    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
-    std::string temp = path + ".tmp";
-    {
-        std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-        file.write(out.data(), static_cast<std::streamsize>(out.size()));
-        if (!file.flush()) throw std::runtime_error(temp + ": write error");
-    }
-    std::filesystem::rename(temp, target, ec);
-    if (ec) throw std::runtime_error(path + ": " + ec.message());
+    builders::replaceFile(path, out);
 }
 
 Sound readWav(const std::string& path) {

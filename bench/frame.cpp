@@ -34,6 +34,7 @@
 #include "platform/core/Log.h"
 #include "platform/media/DrawList.h"
 #include "platform/media/Media.h"
+#include "platform/media/PngCodec.h"
 
 namespace {
 
@@ -159,7 +160,7 @@ int childFrames(int width, int height, int frames, const std::string& shot) {
     if (!shot.empty()) {
         std::vector<std::uint8_t> rgba;
         int w = 0, h = 0;
-        if (r.readPixels(rgba, w, h)) sdl::writePng(shot, rgba, w, h, error);
+        if (r.readPixels(rgba, w, h)) writePngFile(shot, rgba, w, h, error);
     }
     Stats s = stats(ms);
     std::printf("%s %.3f %.3f %.3f\n", backend->rendererName().c_str(), s.median, s.p99, s.max);

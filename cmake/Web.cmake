@@ -24,7 +24,8 @@ function(kindred_web_library target)
 endfunction()
 # Linked by path: a bare -lSDL2_mixer would switch on emscripten's own
 # downloading copy of the library.
-kindred_web_library(PkgConfig::SDL2 SDL2_ttf SDL2_image SDL2_mixer SDL2 harfbuzz freetype png16 z)
+kindred_web_library(PkgConfig::SDL2 SDL2_ttf SDL2_mixer SDL2 harfbuzz freetype png16 z)
+kindred_web_library(PkgConfig::PNG png16 z)
 kindred_web_library(PkgConfig::DEFLATE deflate)
 kindred_web_library(BZip2::BZip2 bz2)
 kindred_web_library(nlohmann_json::nlohmann_json)

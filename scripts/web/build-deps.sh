@@ -128,14 +128,6 @@ sdl2_ttf() {
     pc SDL2_ttf 2.20.1 "sdl2 freetype2 harfbuzz libpng zlib" "-lSDL2_ttf" "-I\${includedir}/SDL2"
 }
 
-sdl2_image() {
-    d=$(src libsdl2-image)
-    archive SDL2_image "-DLOAD_PNG -DUSE_STBIMAGE -I$d -I$PREFIX/include/SDL2" \
-        $(for f in IMG IMG_avif IMG_bmp IMG_gif IMG_jpg IMG_jxl IMG_lbm IMG_pcx IMG_png IMG_pnm IMG_qoi IMG_stb IMG_svg IMG_tga IMG_tif IMG_webp IMG_xcf IMG_xpm IMG_xv IMG_xxx; do echo "$d/$f.c"; done)
-    cp "$d/SDL_image.h" "$PREFIX/include/SDL2/"
-    pc SDL2_image 2.6.3 "sdl2" "-lSDL2_image" "-I\${includedir}/SDL2"
-}
-
 sdl2_mixer() {
     d=$(src libsdl2-mixer)
     archive SDL2_mixer "-DMUSIC_WAV -DMUSIC_OGG -DOGG_USE_STB -I$d/include -I$d/src -I$d/src/codecs -I$PREFIX/include/SDL2" \
@@ -150,7 +142,7 @@ nlohmann_json() {
     cp -r /usr/include/nlohmann "$PREFIX/include/"
 }
 
-for lib in nlohmann_json zlib bzip2 libdeflate libpng freetype harfbuzz sdl2 sdl2_ttf sdl2_image sdl2_mixer; do
+for lib in nlohmann_json zlib bzip2 libdeflate libpng freetype harfbuzz sdl2 sdl2_ttf sdl2_mixer; do
     if done_ $lib; then continue; fi
     $lib
     stamp $lib

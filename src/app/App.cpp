@@ -19,6 +19,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/media/Media.h"
+#include "platform/media/PngCodec.h"
 #include "platform/store/Files.h"
 #include "platform/store/Paths.h"
 #include "platform/store/Storage.h"
@@ -404,7 +405,7 @@ bool App::writeScreenshot() {
         return false;
     }
     std::string error;
-    if (!engine::sdl::writePng(options_.screenshot, rgba, w, h, error)) {
+    if (!engine::writePngFile(options_.screenshot, rgba, w, h, error)) {
         std::fprintf(stderr, "kindred: cannot write %s: %s\n", options_.screenshot.c_str(), error.c_str());
         return false;
     }

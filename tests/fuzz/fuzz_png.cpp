@@ -1,4 +1,5 @@
-// The atlas picture decoder (whole files and one picture of a strip), on whatever a damaged or hostile file may hold.
+// The picture decoders (the atlas's own, whole files and one picture of a strip, and libpng's for every other
+// kind), on whatever a damaged or hostile file may hold.
 //
 // Raw bytes almost never pass the decoder's checksums, so they would stop at
 // the first chunk. Most inputs are therefore made into a file first: either
@@ -11,10 +12,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <libdeflate.h>
 
+#include "platform/media/PngCodec.h"
 #include "platform/media/PngDecoder.h"
 
 namespace {
@@ -114,6 +117,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (data[0] % 4 == 0) {
         Bytes png = withChecksums(data + 1, size - 1);
         (void)engine::decodePng(png.data(), png.size());
+        std::string error;
+        std::optional<engine::DecodedPicture> any = engine::decodeAnyPng(png.data(), png.size(), error);
+        if (any && any->rgba.size() != std::size_t(any->width) * std::size_t(any->height) * 4) std::abort();
         // The input's first chunk as one picture of a strip.
         (void)engine::decodePngStripChunk(png.data() + 8, png.size() - 8, 1 + data[1] % 24, 1 + data[2] % 24,
                                           data[3] % 4, 1 + data[3] % 8);

@@ -1,12 +1,6 @@
 #include "platform/backend/sdl/SdlBackend.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 
 #include <algorithm>
 #include <cmath>
@@ -112,84 +106,5 @@ std::string SdlBackend::audioDriverName() const {
 }
 
 double SdlBackend::now() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
-
-namespace {
-
-// An SDL stream that appends what is written to a byte vector, so that the
-// encoded picture can be written to its file with every error seen.
-SDL_RWops* vectorStream(std::vector<std::uint8_t>& bytes) {
-    SDL_RWops* rw = SDL_AllocRW();
-    if (!rw) return nullptr;
-    rw->type = SDL_RWOPS_UNKNOWN;
-    rw->hidden.unknown.data1 = &bytes;
-    rw->size = [](SDL_RWops* self) -> Sint64 {
-        return static_cast<Sint64>(static_cast<std::vector<std::uint8_t>*>(self->hidden.unknown.data1)->size());
-    };
-    rw->seek = [](SDL_RWops* self, Sint64, int whence) -> Sint64 {
-        // Only "where am I" (the end) is needed by an encoder that writes straight through.
-        if (whence != RW_SEEK_CUR && whence != RW_SEEK_END) return -1;
-        return static_cast<Sint64>(static_cast<std::vector<std::uint8_t>*>(self->hidden.unknown.data1)->size());
-    };
-    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-    rw->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
-        auto* out = static_cast<std::vector<std::uint8_t>*>(self->hidden.unknown.data1);
-        const auto* from = static_cast<const std::uint8_t*>(data);
-        out->insert(out->end(), from, from + size * count);
-        return count;
-    };
-    rw->close = [](SDL_RWops* self) -> int {
-        SDL_FreeRW(self);
-        return 0;
-    };
-    return rw;
-}
-
-// Writes the whole of `bytes` to `path`; a short write, a full disk or a
-// failing close all count as failures.
-bool writeAll(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& error) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            error = n < 0 ? std::strerror(errno) : "nothing could be written";
-            ::close(fd);
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::close(fd) != 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    return true;
-}
-
-}  // namespace
-
-bool writePng(const std::string& path, const std::vector<std::uint8_t>& rgba, int width, int height,
-              std::string& error) {
-    if (width <= 0 || height <= 0 || rgba.size() < std::size_t(width) * height * 4) {
-        error = "no picture to write";
-        return false;
-    }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), width, height, 32,
-                                                              width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) {
-        error = SDL_GetError();
-        return false;
-    }
-    std::vector<std::uint8_t> png;
-    SDL_RWops* stream = vectorStream(png);
-    bool encoded = stream && IMG_SavePNG_RW(surface, stream, 1) == 0;
-    if (!encoded) error = stream ? IMG_GetError() : SDL_GetError();
-    SDL_FreeSurface(surface);
-    return encoded && writeAll(path, png, error);
-}
 
 }  // namespace engine::sdl

@@ -93,8 +93,4 @@ private:
     std::atomic<bool> wakeQueued_{false};
 };
 
-// Writes RGBA rows (top first) as a PNG file; false with the reason in `error`.
-bool writePng(const std::string& path, const std::vector<std::uint8_t>& rgba, int width, int height,
-              std::string& error);
-
 }  // namespace engine::sdl

@@ -1,13 +1,15 @@
 #include "platform/backend/sdl/SdlRenderer.h"
 
-#include <SDL_image.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/backend/sdl/FrameDamage.h"
 #include "platform/backend/sdl/SdlTexture.h"
 #include "platform/core/Log.h"
+#include "platform/media/PngCodec.h"
 
 namespace engine::sdl {
 
@@ -122,14 +124,13 @@ TexturePtr SdlRenderer::createTexture(int width, int height, const std::uint8_t*
 }
 
 TexturePtr SdlRenderer::loadTexture(const std::string& pngPath) {
-    SDL_Surface* surface = IMG_Load(pngPath.c_str());
-    if (!surface) {
-        Log::warning("renderer: cannot load '" + pngPath + "': " + IMG_GetError());
+    std::string error;
+    std::optional<DecodedPicture> picture = readPngFile(pngPath, error);
+    if (!picture) {
+        Log::warning("renderer: cannot load '" + pngPath + "': " + error);
         return nullptr;
     }
-    TexturePtr t = textureFrom(surface, "'" + pngPath + "'");
-    SDL_FreeSurface(surface);
-    return t;
+    return createTexture(picture->width, picture->height, picture->rgba.data());
 }
 
 TexturePtr SdlRenderer::textureFrom(SDL_Surface* surface, const std::string& what) {

@@ -1,10 +1,12 @@
 #include "platform/backend/sdl/SdlWindow.h"
 
-#include <SDL_image.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
+#include "platform/media/PngCodec.h"
 #include "platform/store/Files.h"
 
 #ifdef __EMSCRIPTEN__
@@ -51,10 +53,15 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
     }
     SDL_SetWindowMinimumSize(window, 64, 64);
     files::ReadFailure iconFailure;
+    std::string iconError;
     if (!options.iconPath.empty() && files::checkReadable(options.iconPath, iconFailure)) {
-        if (SDL_Surface* icon = IMG_Load(options.iconPath.c_str())) {
-            SDL_SetWindowIcon(window, icon);
-            SDL_FreeSurface(icon);
+        if (std::optional<DecodedPicture> icon = readPngFile(options.iconPath, iconError)) {
+            SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon->rgba.data(), icon->width, icon->height, 32,
+                                                                      icon->width * 4, SDL_PIXELFORMAT_RGBA32);
+            if (surface) {
+                SDL_SetWindowIcon(window, surface);
+                SDL_FreeSurface(surface);
+            }
         }
     }
     return std::unique_ptr<SdlWindow>(new SdlWindow(window));

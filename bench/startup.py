@@ -13,15 +13,63 @@ shared machine weighs on each alike. Prints measure|case|figure lines.
     startup.py BUILD_DIR [BUILD_DIR...] [--rounds N]
 
 Needs DISPLAY; without it SDL draws offscreen and the figures say less.
+An X server whose last client leaves resets itself, and the next client
+waits for that: a desktop, with its window manager and panels, never does.
+So that each run starts as on a desktop, the benchmark stays connected to the
+server from the first run to the last.
 """
 import argparse
 import os
 import re
 import shutil
+import socket
 import statistics
+import struct
 import subprocess
 import sys
 import tempfile
+
+
+def x_cookie(display):
+    """The MIT-MAGIC-COOKIE-1 xauth knows for the display, or b"" for none."""
+    try:
+        listed = subprocess.run(["xauth", "list", display], capture_output=True, text=True, timeout=10).stdout
+    except (OSError, subprocess.SubprocessError):
+        return b""
+    for line in listed.splitlines():
+        parts = line.split()
+        if len(parts) == 3 and parts[1] == "MIT-MAGIC-COOKIE-1":
+            return bytes.fromhex(parts[2])
+    return b""
+
+
+def hold_x_server():
+    """A connection to DISPLAY's server that stays open, or None (with a note why)."""
+    display = os.environ.get("DISPLAY", "")
+    found = re.fullmatch(r"(?:unix)?:(\d+)(?:\.\d+)?", display)
+    if not found:
+        print("startup: not holding %r open (not a local display); runs may pay the server's reset" % display,
+              file=sys.stderr)
+        return None
+    path = "/tmp/.X11-unix/X" + found.group(1)
+    for cookie in (b"", x_cookie(display)):
+        conn = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        try:
+            try:
+                conn.connect("\0" + path)
+            except OSError:
+                conn.connect(path)
+            name = b"MIT-MAGIC-COOKIE-1" if cookie else b""
+            pad = lambda b: b + b"\0" * (-len(b) % 4)
+            conn.sendall(struct.pack("<BxHHHHxx", 0x6C, 11, 0, len(name), len(cookie)) + pad(name) + pad(cookie))
+            reply = conn.recv(8)
+            if reply[:1] == b"\x01":
+                return conn
+        except OSError:
+            pass
+        conn.close()
+    print("startup: the X server refused a connection; runs may pay its reset", file=sys.stderr)
+    return None
 
 
 def one_run(build, data):
@@ -51,6 +99,7 @@ def main():
     parser.add_argument("--rounds", type=int, default=9)
     args = parser.parse_args()
     runs = {(b, kind): [] for b in args.builds for kind in ("first start", "returning player")}
+    held = hold_x_server()
     for _ in range(args.rounds):
         for build in args.builds:
             data = tempfile.mkdtemp(prefix="kindred-startup-bench-")
@@ -64,6 +113,9 @@ def main():
 
     def median(values, key):
         return statistics.median(v[key] for v in values)
+
+    if held:
+        held.close()
 
     for build in args.builds:
         where = "" if len(args.builds) == 1 else " (%s)" % build

@@ -22,6 +22,10 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // The Android-style back key arrives as a key, never as a quit.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // A puzzle waits for the player as long as they like: the screen may
+    // blank meanwhile, as it does for any other desktop program. Keeping it
+    // awake also cost a message-bus call at every start.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // SDL reads the class from the environment when its video starts; one the
     // user set wins.
     if (!options.windowClass.empty()) {

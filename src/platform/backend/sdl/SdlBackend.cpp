@@ -89,6 +89,7 @@ void SdlBackend::afterFrame() {
     // Still invalidated after the frame: nobody draws, so keep showing what was shown.
     bool invalidated = renderer_->takeInvalidated();
     if ((exposed || invalidated) && renderer_->framesEnded() == framesAtPoll_) renderer_->repaint();
+    if (window_ && renderer_->framesEnded() > 0) window_->setIcon();
 }
 
 void SdlBackend::showWindow() {

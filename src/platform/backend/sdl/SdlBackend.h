@@ -8,7 +8,8 @@
 //  - with sound asked for, the audio device is always there; without a sound
 //    device it is closed and silent (one warning line);
 //  - afterFrame() keeps the window's picture whole: when the window was
-//    exposed, or invalidated and nobody drew, the last frame is drawn again.
+//    exposed, or invalidated and nobody drew, the last frame is drawn again;
+//    after the first frame on screen it gives the window its icon.
 #pragma once
 
 #include <atomic>

@@ -56,22 +56,10 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
         return nullptr;
     }
     SDL_SetWindowMinimumSize(window, 64, 64);
-    files::ReadFailure iconFailure;
-    std::string iconError;
-    if (!options.iconPath.empty() && files::checkReadable(options.iconPath, iconFailure)) {
-        if (std::optional<DecodedPicture> icon = readPngFile(options.iconPath, iconError)) {
-            SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon->rgba.data(), icon->width, icon->height, 32,
-                                                                      icon->width * 4, SDL_PIXELFORMAT_RGBA32);
-            if (surface) {
-                SDL_SetWindowIcon(window, surface);
-                SDL_FreeSurface(surface);
-            }
-        }
-    }
-    return std::unique_ptr<SdlWindow>(new SdlWindow(window));
+    return std::unique_ptr<SdlWindow>(new SdlWindow(window, options.iconPath));
 }
 
-SdlWindow::SdlWindow(SDL_Window* window) : window_(window) {
+SdlWindow::SdlWindow(SDL_Window* window, std::string iconPath) : window_(window), iconPath_(std::move(iconPath)) {
     translator_.setMetrics(metrics());
 #ifdef __EMSCRIPTEN__
     // The browser's SDL turns a cancelled touch into a lift; the page remembers which.
@@ -85,6 +73,21 @@ SdlWindow::~SdlWindow() {
 }
 
 void SdlWindow::show() { SDL_ShowWindow(window_); }
+
+void SdlWindow::setIcon() {
+    std::string path = std::move(iconPath_);
+    iconPath_.clear();
+    files::ReadFailure failure;
+    std::string error;
+    if (path.empty() || !files::checkReadable(path, failure)) return;
+    std::optional<DecodedPicture> icon = readPngFile(path, error);
+    if (!icon) return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon->rgba.data(), icon->width, icon->height, 32,
+                                                              icon->width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
+}
 
 WindowMetrics SdlWindow::metrics() const {
     WindowMetrics m;

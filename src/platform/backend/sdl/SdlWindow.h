@@ -3,7 +3,8 @@
 // the engine's input.
 //
 // The window opens hidden so that a renderer can be attached without SDL
-// recreating it; show() makes it visible.
+// recreating it; show() makes it visible. Its icon comes later, from
+// setIcon(): decoding and sending it would hold back the first picture.
 // It is resizable and asks for a high-density drawable: every size the game
 // sees is in pixels.
 #pragma once
@@ -38,6 +39,9 @@ public:
 
     SDL_Window* handle() const { return window_; }
     void show();
+    // Sets the icon named in the options, the first time only; a missing or
+    // unreadable file leaves the window without one.
+    void setIcon();
 
     WindowMetrics metrics() const;
     // Dots per inch of the window's display; 0 when SDL cannot tell.
@@ -53,10 +57,11 @@ public:
     bool takeExposed();
 
 private:
-    explicit SdlWindow(SDL_Window* window);
+    SdlWindow(SDL_Window* window, std::string iconPath);
     void translate(const SDL_Event& event, Input& input, int& count);
 
     SDL_Window* window_;
+    std::string iconPath_;  // "" once set
     SdlEventTranslator translator_;
     bool exposed_ = false;
 };

@@ -14,6 +14,7 @@ The window run needs DISPLAY; without it only the headless run is made.
 """
 import argparse
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -38,6 +39,13 @@ def won(path):
 
 def soak(build, levels, headless):
     data = tempfile.mkdtemp(prefix="kindred-soak-")
+    try:
+        return soak_in(build, levels, headless, data)
+    finally:
+        shutil.rmtree(data, ignore_errors=True)
+
+
+def soak_in(build, levels, headless, data):
     err = os.path.join(data, "stderr")
     args = [os.path.join(build, "kindred"), "--autoplay", str(levels), "--seed", "11", "--data-dir", data]
     args += ["--headless"] if headless else ["--window", "540x960"]

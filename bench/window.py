@@ -17,6 +17,7 @@ has both). Prints one line per figure: measure|case|figure.
 """
 import argparse
 import os
+import shutil
 import statistics
 import subprocess
 import sys
@@ -121,6 +122,7 @@ def board(build, music, idle):
         return result
     finally:
         game.stop()
+        shutil.rmtree(data, ignore_errors=True)
 
 
 def peer(build, path, idle):

@@ -12,10 +12,9 @@ opens: the win is kept, the preferences are on disk and the game exits 0.
 import concurrent.futures
 import os
 import signal
-import tempfile
 import time
 
-from kindred_e2e import Game, arguments, fail, unlocked
+from kindred_e2e import Game, arguments, data_folder, fail, unlocked
 
 STOPS = [
     ("the close button", lambda game: game.close()),
@@ -26,7 +25,7 @@ STOPS = [
 
 
 def three_wins(build, out):
-    data = tempfile.mkdtemp(prefix="kindred-autoplay-")
+    data = data_folder(out, "three-wins")
     game = Game(build, data, "--autoplay", 3, "--seed", 3, "--screenshot", os.path.join(out, "autoplay_last.png"))
     try:
         game.find_window()  # a real window, not the headless run
@@ -44,9 +43,9 @@ def three_wins(build, out):
     return []
 
 
-def stopped_in_the_pause(build, stop):
+def stopped_in_the_pause(build, out, stop):
     name, act = stop
-    data = tempfile.mkdtemp(prefix="kindred-stop-")
+    data = data_folder(out, "stopped-by-" + name.replace(" ", "-"))
     game = Game(build, data, "--autoplay", 1, "--seed", 3)
     try:
         game.find_window()
@@ -77,7 +76,7 @@ def stopped_in_the_pause(build, stop):
 def main():
     build, out = arguments()
     jobs = [("three wins", lambda: three_wins(build, out))]
-    jobs += [("stopped by " + stop[0], lambda stop=stop: stopped_in_the_pause(build, stop)) for stop in STOPS]
+    jobs += [("stopped by " + stop[0], lambda stop=stop: stopped_in_the_pause(build, out, stop)) for stop in STOPS]
     # The bot drives each game through its own events, so the windows may overlap.
     with concurrent.futures.ThreadPoolExecutor(max_workers=len(jobs)) as pool:
         results = list(pool.map(lambda job: job[1](), jobs))

@@ -12,6 +12,7 @@ import ctypes.util
 import json
 import os
 import re
+import shutil
 import struct
 import subprocess
 import sys
@@ -44,6 +45,16 @@ def arguments():
         sys.exit(77)
     os.makedirs(out, exist_ok=True)
     return build, out
+
+
+def data_folder(out, name):
+    """A fresh data folder for one game, out/data-NAME: emptied first, and left
+    after the run beside its pictures, so that a failure can be looked into
+    and nothing piles up in the system's temporary folder."""
+    path = os.path.join(out, "data-" + name)
+    shutil.rmtree(path, ignore_errors=True)
+    os.makedirs(path)
+    return path
 
 
 def xdotool(*args):

@@ -17,9 +17,8 @@ levels of the easy pack. A picture of every screen goes to the output folder.
 """
 
 import os
-import tempfile
 
-from kindred_e2e import Game, arguments, difference, fail, pause, solve, swap_on_board, unlocked, xdotool
+from kindred_e2e import Game, arguments, data_folder, difference, fail, pause, solve, swap_on_board, unlocked, xdotool
 
 # Canvas points (1080 x 1920, y up) of the controls, as the scenes lay them out.
 PLAY = (540, 1000)             # main menu: the Play button
@@ -40,7 +39,7 @@ CARD = 50                      # half the side of the square compared on a card,
 
 def main():
     build, out = arguments()
-    data = tempfile.mkdtemp(prefix="kindred-road-")
+    data = data_folder(out, "road")
     shot = lambda game, name: game.shoot(os.path.join(out, name))
 
     def still_shot(game, name):
@@ -73,7 +72,7 @@ def main():
         game.click_canvas(*LANGUAGE_OK)
         pause(0.3)
         german = still_shot(game, "01b_main_menu_german.png")
-        fresh = Game(build, tempfile.mkdtemp(prefix="kindred-road-de-"), "--dev", "--lang", "German",
+        fresh = Game(build, data_folder(out, "road-german"), "--dev", "--lang", "German",
                      log_name="german.err")
         try:
             fresh.find_window()

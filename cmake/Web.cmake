@@ -22,10 +22,11 @@ function(kindred_web_library target)
   target_link_libraries(${target} INTERFACE ${archives})
   target_include_directories(${target} INTERFACE ${KINDRED_WEB_PREFIX}/include ${KINDRED_WEB_PREFIX}/include/SDL2)
 endfunction()
-# Linked by path: a bare -lSDL2_mixer would switch on emscripten's own
+# Linked by path: a bare -lSDL2_ttf would switch on emscripten's own
 # downloading copy of the library.
-kindred_web_library(PkgConfig::SDL2 SDL2_ttf SDL2_mixer SDL2 harfbuzz freetype png16 z)
+kindred_web_library(PkgConfig::SDL2 SDL2_ttf SDL2 harfbuzz freetype png16 z)
 kindred_web_library(PkgConfig::PNG png16 z)
+kindred_web_library(PkgConfig::VORBISFILE vorbisfile vorbis ogg)
 kindred_web_library(PkgConfig::DEFLATE deflate)
 kindred_web_library(BZip2::BZip2 bz2)
 kindred_web_library(nlohmann_json::nlohmann_json)

@@ -128,12 +128,37 @@ sdl2_ttf() {
     pc SDL2_ttf 2.20.1 "sdl2 freetype2 harfbuzz libpng zlib" "-lSDL2_ttf" "-I\${includedir}/SDL2"
 }
 
-sdl2_mixer() {
-    d=$(src libsdl2-mixer)
-    archive SDL2_mixer "-DMUSIC_WAV -DMUSIC_OGG -DOGG_USE_STB -I$d/include -I$d/src -I$d/src/codecs -I$PREFIX/include/SDL2" \
-        $(ls "$d"/src/*.c "$d"/src/codecs/*.c)
-    cp "$d/include/SDL_mixer.h" "$PREFIX/include/SDL2/"
-    pc SDL2_mixer 2.6.2 "sdl2" "-lSDL2_mixer" "-I\${includedir}/SDL2"
+# The music's decoder: Ogg's framing, the Vorbis codec and the file reader
+# over both. libogg's configure would write config_types.h; its types are
+# fixed here.
+libogg() {
+    d=$(src libogg)
+    mkdir -p "$PREFIX/include/ogg"
+    cat > "$PREFIX/include/ogg/config_types.h" <<'H'
+#ifndef __CONFIG_TYPES_H__
+#define __CONFIG_TYPES_H__
+#include <stdint.h>
+typedef int16_t ogg_int16_t;
+typedef uint16_t ogg_uint16_t;
+typedef int32_t ogg_int32_t;
+typedef uint32_t ogg_uint32_t;
+typedef int64_t ogg_int64_t;
+typedef uint64_t ogg_uint64_t;
+#endif
+H
+    cp "$d/include/ogg/ogg.h" "$d/include/ogg/os_types.h" "$PREFIX/include/ogg/"
+    archive ogg "-I$PREFIX/include" "$d/src/framing.c" "$d/src/bitwise.c"
+    pc ogg 1.3.5 "" "-logg" ""
+}
+
+libvorbis() {
+    d=$(src libvorbis)
+    archive vorbis "-I$d/include -I$d/lib -I$PREFIX/include" $(for f in mdct smallft block envelope window lsp lpc analysis synthesis psy info floor1 floor0 res0 mapping0 registry codebook sharedbook lookup bitrate; do echo "$d/lib/$f.c"; done)
+    archive vorbisfile "-I$d/include -I$PREFIX/include" "$d/lib/vorbisfile.c"
+    mkdir -p "$PREFIX/include/vorbis"
+    cp "$d/include/vorbis/codec.h" "$d/include/vorbis/vorbisfile.h" "$PREFIX/include/vorbis/"
+    pc vorbis 1.3.7 "ogg" "-lvorbis" ""
+    pc vorbisfile 1.3.7 "vorbis ogg" "-lvorbisfile" ""
 }
 
 # The JSON reader is headers only; the chroot's copy serves both toolchains.
@@ -142,7 +167,7 @@ nlohmann_json() {
     cp -r /usr/include/nlohmann "$PREFIX/include/"
 }
 
-for lib in nlohmann_json zlib bzip2 libdeflate libpng freetype harfbuzz sdl2 sdl2_ttf sdl2_mixer; do
+for lib in nlohmann_json zlib bzip2 libdeflate libpng freetype harfbuzz sdl2 sdl2_ttf libogg libvorbis; do
     if done_ $lib; then continue; fi
     $lib
     stamp $lib

@@ -45,7 +45,7 @@ deb=$scratch/out/kindred_${version}_${arch}.deb
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's version is not $version"
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "the package is not in the games section"
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libc6 libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 libpng16-16 libstdc++6 libdeflate0; do
+for lib in libc6 libsdl2-2.0-0 libsdl2-ttf-2.0-0 libvorbisfile3 libpng16-16 libstdc++6 libdeflate0; do
   [[ ",$depends" == *", $lib "* || ",$depends" == *", $lib,"* || ",$depends" == *", $lib" || ",$depends" == *",$lib "* ]] ||
     fail "Depends lacks $lib: $depends"
 done

@@ -66,13 +66,17 @@ private:
 TEST(SdlAudioDevice, PlaysStopsAndForgetsEndedVoices) {
     AudioDriver driver("dummy");
     SdlAudioDevice device;
-    ASSERT_TRUE(device.isOpen());
-    EXPECT_EQ(device.driverName(), "dummy");
+    // No sound system is touched before the first sound.
+    EXPECT_TRUE(device.isOpen());
+    EXPECT_EQ(device.driverName(), "");
+    EXPECT_FALSE(device.outputRunning());
 
     TempDir dir;
     std::string path = writeTone(dir, "kindred-tone.wav", 2.0f);
     AudioClipPtr clip = device.loadClip(path);
     ASSERT_TRUE(clip);
+    ASSERT_TRUE(device.isOpen());
+    EXPECT_EQ(device.driverName(), "dummy");
     EXPECT_EQ(clip->name(), "kindred-tone");
     EXPECT_NEAR(clip->length(), 2.0f, 0.01f);
 
@@ -105,15 +109,19 @@ TEST(SdlAudioDevice, WithNoSoundDeviceTheGameGoesOnSilently) {
     AudioDriver driver("no-such-driver");
     LogCapture log;
     SdlAudioDevice device;
-    EXPECT_FALSE(device.isOpen());
-    EXPECT_EQ(log.lines().size(), 1u);
-    EXPECT_TRUE(log.contains("no sound device"));
+    EXPECT_TRUE(device.isOpen()) << "the device is looked for at the first sound";
+    EXPECT_TRUE(log.lines().empty());
 
     TempDir dir;
     std::string path = writeTone(dir, "kindred-silent.wav", 0.1f);
     AudioClipPtr clip = device.loadClip(path);
+    EXPECT_FALSE(device.isOpen());
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.contains("no sound device"));
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->name(), "kindred-silent");
+    EXPECT_TRUE(device.loadClip(path));
+    EXPECT_EQ(log.lines().size(), 1u) << "said once";
     int voice = device.play(*clip, 1, false);
     EXPECT_EQ(voice, -1);
     EXPECT_FALSE(device.isPlaying(voice));

@@ -1,48 +1,75 @@
 #include "platform/backend/sdl/SdlAudioDevice.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <map>
 #include <mutex>
-#include <cstdio>
-#include <cctype>
-#include <cmath>
-#include <filesystem>
+#include <vector>
 
+#include "platform/backend/sdl/OggStream.h"
+#include "platform/backend/sdl/SoundMixer.h"
 #include "platform/core/Log.h"
-#include "platform/core/Math.h"
 #include "platform/system/Platform.h"
 
 namespace engine::sdl {
 
+namespace {
+
+// Every opening asks for this, so that the effects' samples, converted once
+// at load, fit every later opening; SDL converts for a device that differs.
+constexpr OggStream::Format kFormat{44100, 2};
+constexpr int kBufferFrames = 1024;
+static_assert(SdlAudioDevice::kChannels == SoundMixer::kChannels);
+
+}  // namespace
+
 struct SdlAudioDevice::Mixer {
+    // The device's state: every call, the output's opening and closing, the
+    // streams. Never taken by the audio callback.
     std::mutex lock;
-    // The streamed clips' decoders, by clip, while the output is open: a
-    // closed mixer cannot keep them, and a clip reopens its file when played.
-    std::map<std::uint64_t, Mix_Music*> streams;
+    // What the audio callback reads, held by it for one buffer; taken inside
+    // `lock`, never the other way round, and only to change a channel.
+    std::mutex live;
+    SoundMixer sound;
+    // The streamed clips' decoders, by clip, while the output is open: a clip
+    // reopens its file when played after the output slept.
+    std::map<std::uint64_t, std::unique_ptr<OggStream>> streams;
 };
 
 namespace {
 
-class MixerClip : public AudioClip {
+void fillBuffer(void* mixer, Uint8* bytes, int length) {
+    auto* m = static_cast<SdlAudioDevice::Mixer*>(mixer);
+    std::lock_guard<std::mutex> live(m->live);
+    m->sound.render(reinterpret_cast<std::int16_t*>(bytes), length / 2);
+}
+
+class EffectClip : public AudioClip {
 public:
-    MixerClip(std::string name, float length, Mix_Chunk* chunk, std::shared_ptr<SdlAudioDevice::Mixer> mixer)
-        : AudioClip(std::move(name), length), chunk_(chunk), mixer_(std::move(mixer)) {}
-    ~MixerClip() override {
-        std::lock_guard<std::mutex> lock(mixer_->lock);
-        if (chunk_) Mix_FreeChunk(chunk_);
+    EffectClip(std::string name, std::vector<std::int16_t> samples, std::shared_ptr<SdlAudioDevice::Mixer> mixer)
+        : AudioClip(std::move(name), float(samples.size()) / float(kFormat.rate * kFormat.channels)),
+          samples_(std::move(samples)),
+          mixer_(std::move(mixer)) {}
+    ~EffectClip() override {
+        std::lock_guard<std::mutex> live(mixer_->live);
+        mixer_->sound.forget(samples_.data());
     }
-    MixerClip(const MixerClip&) = delete;
-    MixerClip& operator=(const MixerClip&) = delete;
-    Mix_Chunk* chunk() const { return chunk_; }
+    EffectClip(const EffectClip&) = delete;
+    EffectClip& operator=(const EffectClip&) = delete;
+    const std::vector<std::int16_t>& samples() const { return samples_; }
+    const SdlAudioDevice::Mixer* mixer() const { return mixer_.get(); }
 
 private:
-    Mix_Chunk* chunk_;
+    std::vector<std::int16_t> samples_;
     std::shared_ptr<SdlAudioDevice::Mixer> mixer_;
 };
 
@@ -53,11 +80,14 @@ public:
                  std::shared_ptr<SdlAudioDevice::Mixer> mixer)
         : AudioClip(std::move(name), length), path_(std::move(path)), id_(id), mixer_(std::move(mixer)) {}
     ~StreamedClip() override {
+        std::unique_ptr<OggStream> stream;
         std::lock_guard<std::mutex> lock(mixer_->lock);
         auto it = mixer_->streams.find(id_);
         if (it == mixer_->streams.end()) return;
-        Mix_FreeMusic(it->second);
+        stream = std::move(it->second);
         mixer_->streams.erase(it);
+        std::lock_guard<std::mutex> live(mixer_->live);
+        if (mixer_->sound.musicStream() == stream.get()) mixer_->sound.stopMusic();
     }
     StreamedClip(const StreamedClip&) = delete;
     StreamedClip& operator=(const StreamedClip&) = delete;
@@ -79,7 +109,45 @@ bool isOgg(const std::string& path) {
     return ext == ".ogg";
 }
 
-int mixVolume(float volume) { return static_cast<int>(std::lround(clamp01(volume) * MIX_MAX_VOLUME)); }
+// A WAV file's samples in the output's format; false, with the reason, when
+// it cannot be read or is cut short.
+bool decodeWav(const std::string& path, std::vector<std::int16_t>& samples, std::string& error) {
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (!file) {
+        error = SDL_GetError();
+        return false;
+    }
+    SDL_AudioSpec spec{};
+    Uint8* data = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV_RW(file, 1, &spec, &data, &length)) {
+        error = SDL_GetError();
+        return false;
+    }
+    SDL_AudioCVT convert;
+    int built = SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+                                  static_cast<Uint8>(kFormat.channels), kFormat.rate);
+    if (built < 0) {
+        error = std::string("cannot convert its samples: ") + SDL_GetError();
+        SDL_FreeWAV(data);
+        return false;
+    }
+    // Converted in place, in a buffer room enough for every step.
+    std::vector<Uint8> bytes(static_cast<std::size_t>(length) *
+                             static_cast<std::size_t>(std::max(convert.len_mult, 1)));
+    std::copy(data, data + length, bytes.begin());
+    SDL_FreeWAV(data);
+    convert.buf = bytes.data();
+    convert.len = static_cast<int>(length);
+    if (built == 1 && SDL_ConvertAudio(&convert) != 0) {
+        error = std::string("cannot convert its samples: ") + SDL_GetError();
+        return false;
+    }
+    std::size_t converted = built == 1 ? static_cast<std::size_t>(convert.len_cvt) : length;
+    samples.resize(converted / sizeof(std::int16_t) / kFormat.channels * kFormat.channels);
+    std::copy_n(bytes.data(), samples.size() * sizeof(std::int16_t), reinterpret_cast<Uint8*>(samples.data()));
+    return true;
+}
 
 // With no sound card the system's sound library prints a screenful of its own
 // complaints to standard error; the game says it once, in its log, instead.
@@ -107,33 +175,10 @@ private:
 
 }  // namespace
 
-SdlAudioDevice::SdlAudioDevice(double quietSeconds) : mixer_(std::make_shared<Mixer>()), idle_(*this, quietSeconds) {
-    std::string failure;
-    {
-        QuietStandardError quiet;
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            failure = SDL_GetError();
-        } else {
-            Mix_Init(MIX_INIT_OGG);
-            if (!idle_.use(seconds())) {
-                failure = Mix_GetError();
-                Mix_Quit();
-                SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            }
-        }
-    }
-    if (!failure.empty()) {
-        Log::warning("audio: no sound device (" + failure + "); the game plays silently");
-        return;
-    }
-    available_ = true;
-    if (const char* name = SDL_GetCurrentAudioDriver()) driver_ = name;
-    // Where no thread can run (a browser page) the output simply stays open.
-    if (platform::kThreads) watcher_ = std::thread([this] { watch(); });
-}
+SdlAudioDevice::SdlAudioDevice(double quietSeconds) : mixer_(std::make_shared<Mixer>()), idle_(*this, quietSeconds) {}
 
 SdlAudioDevice::~SdlAudioDevice() {
-    if (!available_) return;
+    if (!started_ || missing_) return;
     {
         std::lock_guard<std::mutex> lock(mixer_->lock);
         ending_ = true;
@@ -141,47 +186,82 @@ SdlAudioDevice::~SdlAudioDevice() {
     changed_.notify_one();
     if (watcher_.joinable()) watcher_.join();
     std::lock_guard<std::mutex> lock(mixer_->lock);
-    // Clips still held by the game free their samples later; the mixer stops
-    // reading them when the output closes.
+    // Clips still held by the game free their samples later; nothing reads
+    // them once the output has closed.
     idle_.close();
-    Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool SdlAudioDevice::open() {
-    if (frequency_ == 0) {
-        // The first opening takes what the device offers; later ones ask for
-        // the same, so that the effects' samples, converted then, still fit.
-        if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) return false;
-        int channels = 0;
-        Mix_QuerySpec(&frequency_, &format_, &channels);
-        channels_ = channels;
-        bytesPerSample_ = SDL_AUDIO_BITSIZE(format_) / 8;
-    } else if (Mix_OpenAudioDevice(frequency_, format_, channels_, 1024, nullptr, 0) != 0) {
-        return false;
+void SdlAudioDevice::start() {
+    started_ = true;
+    // The game's own WAVs are whole: one cut short is damaged, not a shorter sound.
+    SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
+    bool failed = false;
+    std::string failure;
+    {
+        QuietStandardError quiet;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            failed = true;
+            failure = SDL_GetError();
+        } else if (!idle_.use(seconds())) {
+            failed = true;
+            failure = SDL_GetError();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
     }
-    Mix_AllocateChannels(kChannels);
-    channelVoice_.assign(kChannels, -1);
+    if (failed) {
+        Log::warning("audio: no sound device (" + failure + "); the game plays silently");
+        missing_ = true;
+        return;
+    }
+    if (const char* name = SDL_GetCurrentAudioDriver()) driver_ = name;
+    // Where no thread can run (a browser page) the output simply stays open.
+    if (platform::kThreads) watcher_ = std::thread([this] { watch(); });
+}
+
+bool SdlAudioDevice::ready() {
+    if (missing_) return false;
+    if (started_) return wakeOutput();
+    start();
+    return !missing_;
+}
+
+bool SdlAudioDevice::open() {
+    SDL_AudioSpec want{};
+    want.freq = kFormat.rate;
+    want.format = AUDIO_S16SYS;
+    want.channels = static_cast<Uint8>(kFormat.channels);
+    want.samples = kBufferFrames;
+    want.callback = fillBuffer;
+    want.userdata = mixer_.get();
+    SDL_AudioSpec have{};
+    SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (id == 0) return false;
+    device_ = id;
+    SDL_PauseAudioDevice(id, 0);
     return true;
 }
 
 void SdlAudioDevice::close() {
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
-    for (auto& [id, music] : mixer_->streams) Mix_FreeMusic(music);
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
+    {
+        std::lock_guard<std::mutex> live(mixer_->live);
+        mixer_->sound.stopAll();
+    }
     mixer_->streams.clear();
-    Mix_CloseAudio();
-    std::fill(channelVoice_.begin(), channelVoice_.end(), -1);
-    musicVoice_ = -1;
 }
 
-bool SdlAudioDevice::sounding() const { return Mix_Playing(-1) > 0 || Mix_PlayingMusic() != 0; }
+bool SdlAudioDevice::sounding() const {
+    std::lock_guard<std::mutex> live(mixer_->live);
+    return mixer_->sound.sounding();
+}
 
 bool SdlAudioDevice::wakeOutput() {
     bool wasOpen = idle_.isOpen();
     if (!idle_.use(seconds())) {
         if (!reopenFailed_)
-            Log::warning(std::string("audio: the sound device did not open again (") + Mix_GetError() +
+            Log::warning(std::string("audio: the sound device did not open again (") + SDL_GetError() +
                          "); sounds are skipped");
         reopenFailed_ = true;
         return false;
@@ -202,6 +282,19 @@ void SdlAudioDevice::watch() {
     }
 }
 
+int SdlAudioDevice::nextVoice() {
+    int voice = nextVoice_;
+    nextVoice_ = nextVoice_ == INT_MAX ? 0 : nextVoice_ + 1;
+    return voice;
+}
+
+bool SdlAudioDevice::isMusic(int voice) const { return voice >= 0 && voice == mixer_->sound.musicVoice(); }
+
+std::string SdlAudioDevice::driverName() const {
+    std::lock_guard<std::mutex> lock(mixer_->lock);
+    return driver_;
+}
+
 bool SdlAudioDevice::outputRunning() const {
     std::lock_guard<std::mutex> lock(mixer_->lock);
     return idle_.isOpen();
@@ -210,93 +303,88 @@ bool SdlAudioDevice::outputRunning() const {
 AudioClipPtr SdlAudioDevice::loadClip(const std::string& path) {
     std::string name = std::filesystem::path(path).stem().string();
     std::lock_guard<std::mutex> lock(mixer_->lock);
-    if (!available_ || !wakeOutput()) return std::make_shared<AudioClip>(name, 0.0f);
+    if (!ready()) return std::make_shared<AudioClip>(name, 0.0f);
+    std::string error;
     if (isOgg(path)) {
-        Mix_Music* music = Mix_LoadMUS(path.c_str());
-        if (!music) {
-            Log::warning("audio: cannot load '" + path + "': " + Mix_GetError());
+        std::unique_ptr<OggStream> stream = OggStream::open(path, kFormat, error);
+        if (!stream) {
+            Log::warning("audio: cannot load '" + path + "': " + error);
             return nullptr;
         }
-        double length = Mix_MusicDuration(music);
+        auto length = static_cast<float>(stream->lengthSeconds());
         std::uint64_t id = nextStream_++;
-        mixer_->streams[id] = music;
-        return std::make_shared<StreamedClip>(name, length > 0 ? static_cast<float>(length) : 0.0f, path, id, mixer_);
+        mixer_->streams[id] = std::move(stream);
+        return std::make_shared<StreamedClip>(name, length, path, id, mixer_);
     }
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    if (!chunk) {
-        Log::warning("audio: cannot load '" + path + "': " + Mix_GetError());
+    std::vector<std::int16_t> samples;
+    if (!decodeWav(path, samples, error)) {
+        Log::warning("audio: cannot load '" + path + "': " + error);
         return nullptr;
     }
-    float bytesPerSecond = float(frequency_) * float(channels_) * float(bytesPerSample_);
-    float length = bytesPerSecond > 0 ? float(chunk->alen) / bytesPerSecond : 0.0f;
-    return std::make_shared<MixerClip>(name, length, chunk, mixer_);
+    return std::make_shared<EffectClip>(name, std::move(samples), mixer_);
 }
 
 int SdlAudioDevice::play(const AudioClip& clip, float volume, bool loop) {
     auto* streamed = dynamic_cast<const StreamedClip*>(&clip);
-    auto* mixer = dynamic_cast<const MixerClip*>(&clip);
-    if (!streamed && !(mixer && mixer->chunk())) return -1;
-    // Another device's clip: its stream is not this mixer's to find.
-    if (streamed && streamed->mixer() != mixer_.get()) return -1;
+    auto* effect = dynamic_cast<const EffectClip*>(&clip);
+    // Another device's clip: its samples and its stream are not this mixer's to keep.
+    if (streamed ? streamed->mixer() != mixer_.get() : !effect || effect->mixer() != mixer_.get()) return -1;
+    if (effect && effect->samples().empty()) return -1;
     std::lock_guard<std::mutex> lock(mixer_->lock);
-    if (!available_ || !wakeOutput()) return -1;
-    if (streamed) {
-        Mix_Music*& music = mixer_->streams[streamed->id()];
-        if (!music) music = Mix_LoadMUS(streamed->path().c_str());
-        if (!music) {
-            Log::warning("audio: cannot load '" + streamed->path() + "': " + Mix_GetError());
-            mixer_->streams.erase(streamed->id());
-            return -1;
-        }
-        if (Mix_PlayMusic(music, loop ? -1 : 1) != 0) return -1;
-        Mix_VolumeMusic(mixVolume(volume));
-        musicVoice_ = nextVoice_++;
-        if (nextVoice_ < 0) nextVoice_ = 0;
-        return musicVoice_;
+    if (!ready()) return -1;
+    SoundMixer& sound = mixer_->sound;
+    if (effect) {
+        std::lock_guard<std::mutex> live(mixer_->live);
+        int channel = sound.freeChannel();
+        if (channel < 0) return -1;
+        int voice = nextVoice();
+        sound.playEffect(channel, effect->samples().data(), effect->samples().size(), volume, loop, voice);
+        return voice;
     }
-    int channel = Mix_PlayChannel(-1, mixer->chunk(), loop ? -1 : 0);
-    if (channel < 0 || channel >= kChannels) return -1;
-    Mix_Volume(channel, mixVolume(volume));
-    int voice = nextVoice_++;
-    if (nextVoice_ < 0) nextVoice_ = 0;
-    channelVoice_[channel] = voice;
+    std::unique_ptr<OggStream>& stream = mixer_->streams[streamed->id()];
+    std::string error;
+    if (!stream) stream = OggStream::open(streamed->path(), kFormat, error);
+    if (!stream) {
+        Log::warning("audio: cannot load '" + streamed->path() + "': " + error);
+        mixer_->streams.erase(streamed->id());
+        return -1;
+    }
+    {
+        // The track playing now leaves the callback before it goes back to its start.
+        std::lock_guard<std::mutex> live(mixer_->live);
+        if (sound.musicStream() == stream.get()) sound.stopMusic();
+    }
+    if (!stream->rewind()) {
+        Log::warning("audio: cannot play '" + streamed->path() + "' from its start");
+        mixer_->streams.erase(streamed->id());
+        return -1;
+    }
+    int voice = nextVoice();
+    std::lock_guard<std::mutex> live(mixer_->live);
+    sound.playMusic(stream.get(), volume, loop, voice);
     return voice;
 }
 
-int SdlAudioDevice::channelOf(int voice) const {
-    if (!idle_.isOpen() || voice < 0) return -1;
-    auto it = std::find(channelVoice_.begin(), channelVoice_.end(), voice);
-    return it == channelVoice_.end() ? -1 : static_cast<int>(it - channelVoice_.begin());
-}
-
 void SdlAudioDevice::stop(int voice) {
-    std::lock_guard<std::mutex> lock(mixer_->lock);
+    std::lock_guard<std::mutex> live(mixer_->live);
     if (isMusic(voice)) {
-        Mix_HaltMusic();
-        musicVoice_ = -1;
+        mixer_->sound.stopMusic();
         return;
     }
-    int channel = channelOf(voice);
-    if (channel < 0) return;
-    Mix_HaltChannel(channel);
-    channelVoice_[channel] = -1;
+    mixer_->sound.stopChannel(mixer_->sound.channelOf(voice));
 }
 
 bool SdlAudioDevice::isPlaying(int voice) const {
-    std::lock_guard<std::mutex> lock(mixer_->lock);
-    if (isMusic(voice)) return Mix_PlayingMusic() != 0;
-    int channel = channelOf(voice);
-    return channel >= 0 && Mix_Playing(channel) != 0;
+    std::lock_guard<std::mutex> live(mixer_->live);
+    return isMusic(voice) || mixer_->sound.channelOf(voice) >= 0;
 }
 
 void SdlAudioDevice::setVolume(int voice, float volume) {
-    std::lock_guard<std::mutex> lock(mixer_->lock);
-    if (isMusic(voice)) {
-        Mix_VolumeMusic(mixVolume(volume));
-        return;
-    }
-    int channel = channelOf(voice);
-    if (channel >= 0) Mix_Volume(channel, mixVolume(volume));
+    std::lock_guard<std::mutex> live(mixer_->live);
+    if (isMusic(voice))
+        mixer_->sound.setMusicVolume(volume);
+    else
+        mixer_->sound.setChannelVolume(mixer_->sound.channelOf(voice), volume);
 }
 
 }  // namespace engine::sdl

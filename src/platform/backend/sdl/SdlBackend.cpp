@@ -102,8 +102,10 @@ std::string SdlBackend::rendererName() const { return renderer_->driverName(); }
 std::string SdlBackend::videoDriverName() const { return window_ ? window_->videoDriver() : "none"; }
 std::string SdlBackend::audioDriverName() const {
     if (!audio_) return "none";
+    if (!audio_->isOpen()) return "silent";
+    // The output is looked for at the first sound, after the first frame.
     std::string name = audio_->driverName();
-    return name.empty() ? "silent" : name;
+    return name.empty() ? "opened at the first sound" : name;
 }
 
 double SdlBackend::now() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }

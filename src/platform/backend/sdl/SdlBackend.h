@@ -5,8 +5,9 @@
 // Promises:
 //  - open() leaves a hidden window (showWindow() shows it) whose renderer is
 //    installable at once; sizes are in pixels of the drawable (HiDPI aware);
-//  - with sound asked for, the audio device is always there; without a sound
-//    device it is closed and silent (one warning line);
+//  - with sound asked for, the audio device is always there; it looks for
+//    the sound output at the first sound, and without a sound device it is
+//    closed and silent (one warning line);
 //  - afterFrame() keeps the window's picture whole: when the window was
 //    exposed, or invalidated and nobody drew, the last frame is drawn again;
 //    after the first frame on screen it gives the window its icon.

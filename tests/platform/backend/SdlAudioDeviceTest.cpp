@@ -1,4 +1,5 @@
-// The mixer device on SDL's dummy and missing drivers: no sound card needed.
+// The mixer device on SDL's dummy and missing drivers, and its mixer and
+// music stream on buffers: no sound card needed.
 #include "platform/backend/sdl/SdlAudioDevice.h"
 
 #include <gtest/gtest.h>
@@ -8,9 +9,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <thread>
 #include <chrono>
+#include <vector>
 
+#include "platform/backend/sdl/OggStream.h"
+#include "platform/backend/sdl/SoundMixer.h"
 #include "platform/core/Log.h"
 #include "store/TempDir.h"
 
@@ -19,29 +25,36 @@ using engine::sdl::SdlAudioDevice;
 
 namespace {
 
-// A mono 16-bit tone of `seconds` at 22050 Hz, in a folder of the test's own:
-// other runs of these tests on the machine write the same names.
-std::string writeTone(const TempDir& dir, const std::string& name, float seconds) {
+// A 16-bit PCM WAV of `samples` (interleaved), in a folder of the test's
+// own: other runs of these tests on the machine write the same names.
+std::string writeWav(const TempDir& dir, const std::string& name, int rate, int channels,
+                     const std::vector<std::int16_t>& samples) {
     std::string path = dir / name;
-    const int rate = 22050;
-    const std::uint32_t samples = static_cast<std::uint32_t>(seconds * rate);
+    const auto bytes = static_cast<std::uint32_t>(samples.size() * 2);
     std::ofstream out(path, std::ios::binary);
     auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
     out.write("RIFF", 4);
-    u32(36 + samples * 2);
+    u32(36 + bytes);
     out.write("WAVEfmt ", 8);
     u32(16);
     u16(1);
-    u16(1);
-    u32(rate);
-    u32(rate * 2);
-    u16(2);
+    u16(static_cast<std::uint16_t>(channels));
+    u32(static_cast<std::uint32_t>(rate));
+    u32(static_cast<std::uint32_t>(rate * channels * 2));
+    u16(static_cast<std::uint16_t>(channels * 2));
     u16(16);
     out.write("data", 4);
-    u32(samples * 2);
-    for (std::uint32_t i = 0; i < samples; ++i) u16(static_cast<std::uint16_t>(std::int16_t(8000 * std::sin(i * 0.1))));
+    u32(bytes);
+    out.write(reinterpret_cast<const char*>(samples.data()), static_cast<std::streamsize>(bytes));
     return path;
+}
+
+// A mono tone of `seconds` at 22050 Hz.
+std::string writeTone(const TempDir& dir, const std::string& name, float seconds) {
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(seconds * 22050));
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = std::int16_t(8000 * std::sin(double(i) * 0.1));
+    return writeWav(dir, name, 22050, 1, samples);
 }
 
 class AudioDriver {
@@ -239,4 +252,212 @@ TEST(SdlAudioDevice, APlayWhileTheOutputClosesStillPlays) {
         if (!device.outputRunning()) ++slept;
     }
     EXPECT_GT(slept, 0) << "the output never closed between the plays";
+}
+
+// The mixer itself, on buffers: what the audio callback writes.
+using engine::sdl::OggStream;
+using engine::sdl::SoundMixer;
+
+namespace {
+
+// How many of out[from, to) differ from `expected(i)`.
+template <class Expected>
+int mismatches(const std::vector<std::int16_t>& out, std::size_t from, std::size_t to, Expected expected) {
+    int wrong = 0;
+    for (std::size_t i = from; i < to; ++i) wrong += out[i] != expected(i);
+    return wrong;
+}
+
+}  // namespace
+
+TEST(SoundMixer, AddsChannelsAtTheirVolumesAndClipsTheSum) {
+    struct Case {
+        const char* what;
+        std::int16_t a;
+        float volumeA;
+        std::int16_t b;
+        float volumeB;
+        std::int16_t heard;
+    };
+    const Case cases[] = {
+        {"two loud clips clip at the top, never wrap", 20000, 1, 20000, 1, 32767},
+        {"and at the bottom", -20000, 1, -20000, 1, -32768},
+        {"half of a loud clip and a quiet one", 20000, 0.5f, 10000, 1, 20000},
+        {"opposite clips cancel", 12000, 1, -12000, 1, 0},
+        {"a volume over 1 plays as 1", 30000, 3, 0, 1, 30000},
+        {"a clip at volume 0 is not heard", 30000, 0, 100, 1, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::int16_t> a(64, c.a), b(64, c.b);
+        SoundMixer mixer;
+        mixer.playEffect(0, a.data(), a.size(), c.volumeA, false, 1);
+        mixer.playEffect(5, b.data(), b.size(), c.volumeB, false, 2);
+        std::vector<std::int16_t> out(128, 7);
+        mixer.render(out.data(), static_cast<int>(out.size()));
+        EXPECT_EQ(mismatches(out, 0, 64, [&](std::size_t) { return c.heard; }), 0);
+        EXPECT_EQ(mismatches(out, 64, 128, [](std::size_t) { return 0; }), 0) << "silence once both ended";
+        EXPECT_FALSE(mixer.sounding());
+    }
+}
+
+TEST(SoundMixer, AShortClipLoopsWithoutAGapAndAOneShotEnds) {
+    const std::vector<std::int16_t> clip = {100, -100, 200, -200, 300, -300};  // three stereo frames
+    SoundMixer mixer;
+    mixer.playEffect(3, clip.data(), clip.size(), 1, true, 7);
+    // More than one mixing block, in two calls: the clip comes round many times in each.
+    std::vector<std::int16_t> out(9000);
+    mixer.render(out.data(), 8990);
+    mixer.render(out.data() + 8990, 10);
+    EXPECT_EQ(mismatches(out, 0, out.size(), [&](std::size_t i) { return clip[i % clip.size()]; }), 0);
+    EXPECT_EQ(mixer.channelOf(7), 3);
+
+    mixer.stopChannel(3);
+    mixer.playEffect(3, clip.data(), clip.size(), 1, false, 8);
+    std::vector<std::int16_t> first(4), rest(4);
+    mixer.render(first.data(), 4);
+    EXPECT_EQ(mixer.channelOf(8), 3);
+    mixer.render(rest.data(), 4);
+    EXPECT_EQ(rest, (std::vector<std::int16_t>{300, -300, 0, 0}));
+    EXPECT_EQ(mixer.channelOf(8), -1) << "the voice ended with its clip";
+}
+
+TEST(SoundMixer, AReusedChannelEndsTheVoiceItPlayed) {
+    const std::vector<std::int16_t> clip(1000, 50), other(1000, 60);
+    SoundMixer mixer;
+    mixer.playEffect(mixer.freeChannel(), clip.data(), clip.size(), 1, false, 1);
+    EXPECT_EQ(mixer.freeChannel(), 1);
+    mixer.stopChannel(mixer.channelOf(1));
+    ASSERT_EQ(mixer.freeChannel(), 0);
+    mixer.playEffect(0, clip.data(), clip.size(), 1, false, 2);
+    EXPECT_EQ(mixer.channelOf(1), -1) << "the old voice reads as ended";
+    EXPECT_EQ(mixer.channelOf(2), 0);
+
+    // A clip about to be freed leaves every channel that reads it.
+    mixer.playEffect(1, other.data(), other.size(), 1, false, 3);
+    mixer.forget(clip.data());
+    EXPECT_EQ(mixer.channelOf(2), -1);
+    EXPECT_EQ(mixer.channelOf(3), 1);
+
+    for (int voice = 10; mixer.freeChannel() >= 0; ++voice)
+        mixer.playEffect(mixer.freeChannel(), other.data(), other.size(), 1, false, voice);
+    EXPECT_EQ(mixer.channelOf(3), 1) << "filling the other channels leaves a playing one alone";
+}
+
+namespace {
+
+// `samples` (stereo, 44.1 kHz) as Ogg Vorbis by the build's own encoder; ""
+// when it is not built.
+std::string encodeOgg(const TempDir& dir, const std::string& name, const std::vector<std::int16_t>& samples) {
+    std::string wav = writeWav(dir, name + ".wav", 44100, 2, samples);
+    std::string ogg = dir / (name + ".ogg");
+    std::string encoder = std::string(KINDRED_BUILD_DIR) + "/kindred-ogg-encode";
+    if (!std::filesystem::exists(encoder)) return "";
+    std::string command = "'" + encoder + "' '" + wav + "' '" + ogg + "' >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0 ? ogg : "";
+}
+
+// A stereo tone that never rests, so that a gap would show as silence.
+std::vector<std::int16_t> steadyTone(std::size_t frames) {
+    std::vector<std::int16_t> samples(frames * 2);
+    for (std::size_t i = 0; i < frames; ++i) {
+        samples[2 * i] = std::int16_t(8000 * std::sin(double(i) * 0.05));
+        samples[2 * i + 1] = std::int16_t(6000 * std::cos(double(i) * 0.07));
+    }
+    return samples;
+}
+
+std::vector<std::int16_t> readAll(OggStream& stream, std::size_t count, bool loop) {
+    std::vector<std::int16_t> out(count);
+    std::size_t filled = 0;
+    // In pieces the size of an output buffer, as the callback asks.
+    while (filled < count) {
+        int got = stream.read(out.data() + filled, static_cast<int>(std::min<std::size_t>(2048, count - filled)), loop);
+        if (got <= 0) break;
+        filled += static_cast<std::size_t>(got);
+    }
+    out.resize(filled);
+    return out;
+}
+
+}  // namespace
+
+TEST(OggStream, LoopsFromItsLastSampleStraightToItsFirst) {
+    TempDir dir;
+    const std::size_t frames = 13230;  // 0.3 s
+    std::string ogg = encodeOgg(dir, "kindred-loop", steadyTone(frames));
+    if (ogg.empty()) GTEST_SKIP() << "the encoder is not built";
+    std::string error;
+    std::unique_ptr<OggStream> stream = OggStream::open(ogg, {44100, 2}, error);
+    ASSERT_TRUE(stream) << error;
+    EXPECT_NEAR(stream->lengthSeconds(), 0.3, 0.001);
+
+    const std::size_t period = frames * 2;
+    std::vector<std::int16_t> looped = readAll(*stream, period * 3 + 100, true);
+    ASSERT_EQ(looped.size(), period * 3 + 100);
+    // Each time round decodes alike: back to the very first sample, nothing between.
+    EXPECT_EQ(mismatches(looped, period, looped.size(), [&](std::size_t i) { return looped[i - period]; }), 0);
+    int longestQuiet = 0;
+    for (std::size_t i = 0, run = 0; i + 1 < looped.size(); i += 2) {
+        run = (looped[i] == 0 && looped[i + 1] == 0) ? run + 1 : 0;
+        longestQuiet = std::max(longestQuiet, static_cast<int>(run));
+    }
+    EXPECT_LE(longestQuiet, 1) << "silence in a tone that never rests";
+
+    ASSERT_TRUE(stream->rewind());
+    EXPECT_EQ(readAll(*stream, period * 2, false).size(), period) << "without the loop, once and no more";
+
+    // Through the mixer: a track that ends frees the music.
+    ASSERT_TRUE(stream->rewind());
+    SoundMixer mixer;
+    mixer.playMusic(stream.get(), 1, false, 4);
+    std::vector<std::int16_t> out(period + 4096);
+    mixer.render(out.data(), static_cast<int>(out.size()));
+    EXPECT_EQ(mixer.musicVoice(), -1);
+    EXPECT_FALSE(mixer.sounding());
+}
+
+TEST(SdlAudioDevice, ADamagedOrCutShortFileLoadsAsNothingWithOneLine) {
+    AudioDriver driver("dummy");
+    TempDir dir;
+    std::string wav = writeTone(dir, "kindred-whole.wav", 0.2f);
+    std::string ogg = encodeOgg(dir, "kindred-whole", steadyTone(22050));
+    auto bytesOf = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string wavBytes = bytesOf(wav);
+    const std::string oggBytes = ogg.empty() ? "" : bytesOf(ogg);
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    std::vector<Case> cases = {
+        {"cut.wav", wavBytes.substr(0, wavBytes.size() * 3 / 5)},
+        {"noise.wav", "RIFF\x10\0\0\0WAVEjunkjunkjunk"},
+        {"empty.wav", ""},
+        {"noise.ogg", std::string(5000, '\x5a')},
+        {"empty.ogg", ""},
+    };
+    if (!oggBytes.empty()) {
+        // Cut inside the audio, or in its last page: the file reader alone
+        // would play what is left.
+        cases.push_back({"cut.ogg", oggBytes.substr(0, oggBytes.size() * 9 / 10)});
+        cases.push_back({"cut-late.ogg", oggBytes.substr(0, oggBytes.size() - 30)});
+        cases.push_back({"headers-only.ogg", oggBytes.substr(0, 200)});
+    }
+    SdlAudioDevice device;
+    ASSERT_TRUE(device.loadClip(wav));
+    if (!ogg.empty()) {
+        ASSERT_TRUE(device.loadClip(ogg));
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = dir / c.name;
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        LogCapture log;
+        EXPECT_EQ(device.loadClip(path), nullptr);
+        EXPECT_EQ(log.lines().size(), 1u);
+        EXPECT_TRUE(log.contains("cannot load"));
+    }
 }

@@ -346,10 +346,11 @@ TEST(SoundMixer, AReusedChannelEndsTheVoiceItPlayed) {
 
 namespace {
 
-// `samples` (stereo, 44.1 kHz) as Ogg Vorbis by the build's own encoder; ""
+// `samples` (stereo at 44.1 kHz unless told) as Ogg Vorbis by the build's own encoder; ""
 // when it is not built.
-std::string encodeOgg(const TempDir& dir, const std::string& name, const std::vector<std::int16_t>& samples) {
-    std::string wav = writeWav(dir, name + ".wav", 44100, 2, samples);
+std::string encodeOgg(const TempDir& dir, const std::string& name, const std::vector<std::int16_t>& samples,
+                      int rate = 44100, int channels = 2) {
+    std::string wav = writeWav(dir, name + ".wav", rate, channels, samples);
     std::string ogg = dir / (name + ".ogg");
     std::string encoder = std::string(KINDRED_BUILD_DIR) + "/kindred-ogg-encode";
     if (!std::filesystem::exists(encoder)) return "";
@@ -415,6 +416,38 @@ TEST(OggStream, LoopsFromItsLastSampleStraightToItsFirst) {
     mixer.render(out.data(), static_cast<int>(out.size()));
     EXPECT_EQ(mixer.musicVoice(), -1);
     EXPECT_FALSE(mixer.sounding());
+}
+
+// A mono track at 22.05 kHz plays at its own speed: converted on the way,
+// looping as seamlessly.
+TEST(OggStream, ConvertsATrackOfAnotherFormat) {
+    TempDir dir;
+    const std::size_t frames = 11025;  // 0.5 s
+    std::vector<std::int16_t> mono(frames);
+    for (std::size_t i = 0; i < frames; ++i) mono[i] = std::int16_t(9000 * std::sin(double(i) * 0.08));
+    std::string ogg = encodeOgg(dir, "kindred-mono", mono, 22050, 1);
+    if (ogg.empty()) GTEST_SKIP() << "the encoder is not built";
+    std::string error;
+    std::unique_ptr<OggStream> stream = OggStream::open(ogg, {44100, 2}, error);
+    ASSERT_TRUE(stream) << error;
+    EXPECT_NEAR(stream->lengthSeconds(), 0.5, 0.001);
+
+    const std::size_t period = frames * 2 * 2;  // twice the frames, two channels
+    std::vector<std::int16_t> once = readAll(*stream, period * 2, false);
+    // The resampler may hold back a few frames at the very end.
+    EXPECT_NEAR(double(once.size()), double(period), 300.0);
+    EXPECT_EQ(mismatches(once, 0, once.size() & ~std::size_t(1), [&](std::size_t i) { return once[i ^ 1]; }), 0)
+        << "both channels carry the mono track";
+
+    ASSERT_TRUE(stream->rewind());
+    std::vector<std::int16_t> looped = readAll(*stream, period * 3, true);
+    EXPECT_EQ(looped.size(), period * 3);
+    int longestQuiet = 0;
+    for (std::size_t i = 0, run = 0; i < looped.size(); i += 2) {
+        run = looped[i] == 0 ? run + 1 : 0;
+        longestQuiet = std::max(longestQuiet, static_cast<int>(run));
+    }
+    EXPECT_LE(longestQuiet, 2) << "silence in a tone that never rests";
 }
 
 TEST(SdlAudioDevice, ADamagedOrCutShortFileLoadsAsNothingWithOneLine) {

@@ -2,6 +2,9 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# Where scripts/build-sdl keeps our static SDL2 and SDL2_ttf (make setup
+# builds them); a machine-wide path lets clones and CI runs share one build.
+export KINDRED_SDL_DEPS ?= $(CURDIR)/build-deps/sdl
 
 .PHONY: all setup configure build play test test-asan bench install deb clean web serve-web test-web
 
@@ -11,7 +14,7 @@ setup:
 	bash scripts/setup
 
 configure:
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -DKINDRED_SDL_DEPS=$(KINDRED_SDL_DEPS) $(CMAKE_FLAGS)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -53,5 +56,7 @@ install: build
 deb: setup build
 	cd $(BUILD) && cpack -G DEB
 
+# The SDL cache in build-deps/ stays: it outlives builds, as the browser
+# build's libraries do.
 clean:
 	rm -rf build build-asan

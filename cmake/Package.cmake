@@ -5,7 +5,14 @@
 #
 # Depends comes from dpkg-shlibdeps on the installed binaries, so it follows
 # the libraries the build really links; the binaries are stripped on the way
-# into the package.
+# into the package. SDL is inside the game (scripts/build-sdl) and opens the
+# window system and the sound server with dlopen, which dpkg-shlibdeps cannot
+# see: those are named here. X11 is the window the game opens by default, so
+# its libraries are Depends (SDL needs libX11 and libXext, and the others for
+# the cursor, the pointer, full screen and the screensaver); Wayland, the GL
+# that SDL's Wayland window draws through, and a sound server are
+# Recommends, since without them the game still opens on X11 and plays
+# silently.
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kindred)
@@ -28,6 +35,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${KINDRED_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libx11-6, libxext6, libxcursor1, libxi6, libxfixes3, libxrandr2, libxss1")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "libwayland-client0, libwayland-cursor0, libwayland-egl1, libxkbcommon0, libdecor-0-0, libegl1, libgles2, libpulse0 | libpipewire-0.3-0 | libasound2")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

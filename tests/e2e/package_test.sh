@@ -45,9 +45,15 @@ deb=$scratch/out/kindred_${version}_${arch}.deb
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's version is not $version"
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "the package is not in the games section"
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libc6 libsdl2-2.0-0 libsdl2-ttf-2.0-0 libvorbisfile3 libpng16-16 libstdc++6 libdeflate0; do
-  [[ ",$depends" == *", $lib "* || ",$depends" == *", $lib,"* || ",$depends" == *", $lib" || ",$depends" == *",$lib "* ]] ||
-    fail "Depends lacks $lib: $depends"
+has() { [[ ", $1," == *", $2 "* || ", $1," == *", $2,"* ]]; }
+# SDL is built into the game: what it opens at run time is named by hand.
+for lib in libc6 libpng16-16 libstdc++6 libdeflate0 libvorbisfile3 libfreetype6 libharfbuzz0b libx11-6 libxext6; do
+  has "$depends" "$lib" || fail "Depends lacks $lib: $depends"
+done
+[[ "$depends" != *libsdl2* ]] || fail "Depends names the system SDL, which the game no longer loads: $depends"
+recommends=$(dpkg-deb -f "$deb" Recommends)
+for lib in libwayland-client0 "libpulse0 | libpipewire-0.3-0 | libasound2"; do
+  has "$recommends" "$lib" || fail "Recommends lacks $lib: $recommends"
 done
 
 root=$scratch/root

@@ -48,6 +48,9 @@ UICard& MakeCard(GameObject& parent, const std::string& name, const CardStyle& s
     engine::Text& word =
         engine::addLabel(tile, "", style.fontSize, style.textColor, engine::TextAnchor::MiddleCenter, style.font);
     word.minFontSize = style.minFontSize;
+    // The word keeps clear of the badge's corner, shrinking or breaking instead.
+    const float badgeReach = style.checkSize * (0.5f + style.checkInset) - style.frameWidth;
+    word.keepClearTopRight = {std::max(0.f, badgeReach), std::max(0.f, badgeReach)};
     AnimationDrop& drop = tile.addComponent<AnimationDrop>();
 
     engine::Image& picture =
@@ -59,7 +62,7 @@ UICard& MakeCard(GameObject& parent, const std::string& name, const CardStyle& s
     engine::RectTransform& c = checkObject.rect();
     c.anchorMin = c.anchorMax = {1, 1};
     c.pivot = {0.5f, 0.5f};
-    c.anchoredPosition = {-style.checkSize * 0.3f, -style.checkSize * 0.3f};
+    c.anchoredPosition = {-style.checkSize * style.checkInset, -style.checkSize * style.checkInset};
     c.sizeDelta = {style.checkSize, style.checkSize};
     engine::Image& check = checkObject.addComponent<engine::Image>();
     check.sprite = style.checkSprite ? style.checkSprite

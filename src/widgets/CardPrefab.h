@@ -43,7 +43,10 @@ struct CardStyle {
     int minFontSize = 34;
     // The check mark picture; a drawn one (MakeCheckMarkSprite) when empty.
     engine::SpritePtr checkSprite;
-    float checkSize = 66;
+    float checkSize = 56;
+    // How far the badge's centre sits inside the card's corner, as a share of
+    // its size: most of it over the card, the rest over the gap between cards.
+    float checkInset = 0.1f;
     // Board cards take drags; the hint panel's cards only show.
     bool draggable = true;
 };

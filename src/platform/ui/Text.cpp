@@ -37,9 +37,10 @@ float Text::unitNow() {
 
 const TextLayout& Text::layoutFor(Renderer* renderer, float unit) {
     Vec2 box = gameObject().rectSize();
-    Key key{text, font, fontSize, minFontSize, wrap, lineSpacing, unit, box};
+    Key key{text, font, fontSize, minFontSize, wrap, alignment, lineSpacing, unit, box, keepClearTopRight};
     if (cached_ && key == key_) return layout_;
-    layout_ = layoutText(text, fontSize, minFontSize, box, wrap, lineSpacing, labelMeasure(renderer, font, unit));
+    const KeepClear keep{keepClearTopRight, {horizontalFraction(alignment), verticalFraction(alignment)}};
+    layout_ = layoutText(text, fontSize, minFontSize, box, wrap, lineSpacing, labelMeasure(renderer, font, unit), keep);
     key_ = std::move(key);
     cached_ = true;
     return layout_;

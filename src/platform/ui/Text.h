@@ -25,6 +25,8 @@ public:
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wrap = true;
     float lineSpacing = 1;
+    // The top-right corner of the box the lines keep clear of (a badge's place); none when zero.
+    Vec2 keepClearTopRight;
 
     // The layout the label draws now (computed if needed), in canvas units.
     const TextLayout& layout();
@@ -42,8 +44,9 @@ private:
         Font font;
         int fontSize = 0, minFontSize = 0;
         bool wrap = false;
+        TextAnchor alignment = TextAnchor::UpperLeft;
         float lineSpacing = 0, unit = 0;
-        Vec2 box;
+        Vec2 box, keepClear;
         bool operator==(const Key&) const = default;
     };
     const TextLayout& layoutFor(Renderer* renderer, float unit);

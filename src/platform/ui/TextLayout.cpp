@@ -227,8 +227,21 @@ std::vector<TextLine> breakLines(std::string_view text, float size, float maxWid
 
 namespace {
 
+// Whether a line, placed as the label aligns it, reaches into the corner kept clear.
+bool entersCorner(const TextLayout& l, Vec2 box, const KeepClear& keep) {
+    if (keep.topRight.x <= 0 || keep.topRight.y <= 0) return false;
+    float top = (box.y - l.height()) * keep.alignment.y;
+    for (const TextLine& line : l.lines) {
+        if (top >= keep.topRight.y) return false;
+        float right = (box.x - line.width) * keep.alignment.x + line.width;
+        if (!line.text.empty() && right > box.x - keep.topRight.x) return true;
+        top += l.lineAdvance;
+    }
+    return false;
+}
+
 TextLayout layoutAt(std::string_view text, int size, Vec2 box, bool wrap, float lineSpacing, WordBreaks breaks,
-                    const MeasureText& measure) {
+                    const MeasureText& measure, const KeepClear& keep) {
     TextLayout l;
     l.size = static_cast<float>(size);
     l.lineHeight = measure(l.size, "").y;
@@ -238,6 +251,7 @@ TextLayout layoutAt(std::string_view text, int size, Vec2 box, bool wrap, float 
     const float slack = 1e-3f;
     l.fits = l.height() <= box.y + slack;
     for (const TextLine& line : l.lines) l.fits = l.fits && line.width <= box.x + slack;
+    l.fits = l.fits && !entersCorner(l, box, keep);
     return l;
 }
 
@@ -245,14 +259,15 @@ TextLayout layoutAt(std::string_view text, int size, Vec2 box, bool wrap, float 
 // these breaks, or none. Fitting only gets easier as the size shrinks, so the
 // sizes are halved.
 std::optional<TextLayout> largestFit(std::string_view text, int maxSize, int minSize, Vec2 box, bool wrap,
-                                     float lineSpacing, WordBreaks breaks, const MeasureText& measure) {
-    TextLayout first = layoutAt(text, maxSize, box, wrap, lineSpacing, breaks, measure);
+                                     float lineSpacing, WordBreaks breaks, const MeasureText& measure,
+                                     const KeepClear& keep) {
+    TextLayout first = layoutAt(text, maxSize, box, wrap, lineSpacing, breaks, measure, keep);
     if (first.fits) return first;
     std::optional<TextLayout> best;
     int lo = minSize, hi = maxSize - 1;
     while (lo <= hi) {
         int mid = lo + (hi - lo) / 2;
-        TextLayout l = layoutAt(text, mid, box, wrap, lineSpacing, breaks, measure);
+        TextLayout l = layoutAt(text, mid, box, wrap, lineSpacing, breaks, measure, keep);
         if (l.fits) {
             best = std::move(l);
             lo = mid + 1;
@@ -266,24 +281,28 @@ std::optional<TextLayout> largestFit(std::string_view text, int maxSize, int min
 }  // namespace
 
 TextLayout layoutText(std::string_view original, int maxSize, int minSize, Vec2 box, bool wrap, float lineSpacing,
-                      const MeasureText& measure) {
+                      const MeasureText& measure, const KeepClear& keep) {
     const std::string bounded = boundedText(original);
     const std::string_view text = bounded;
     minSize = std::max(1, minSize);
     maxSize = std::max(minSize, maxSize);
     if (text.empty()) {
-        TextLayout nothing = layoutAt(text, maxSize, box, wrap, lineSpacing, WordBreaks::none, measure);
+        TextLayout nothing = layoutAt(text, maxSize, box, wrap, lineSpacing, WordBreaks::none, measure, keep);
         nothing.fits = true;  // nothing is drawn, so nothing overflows
         return nothing;
     }
-    // Whole words at any size down to the smallest read better than broken ones.
-    if (auto whole = largestFit(text, maxSize, minSize, box, wrap, lineSpacing, WordBreaks::none, measure))
-        return *whole;
+    // Whole words read better than broken ones, unless keeping them whole
+    // would shrink them well below their neighbours.
+    std::optional<TextLayout> whole =
+        largestFit(text, maxSize, minSize, box, wrap, lineSpacing, WordBreaks::none, measure, keep);
+    if (whole && whole->size >= kWholeWordShare * static_cast<float>(maxSize)) return *whole;
     if (wrap && breaksAtHyphens(text))
-        if (auto broken = largestFit(text, maxSize, minSize, box, wrap, lineSpacing, WordBreaks::atHyphens, measure))
-            return *broken;
-    if (!wrap) return layoutAt(text, minSize, box, wrap, lineSpacing, WordBreaks::none, measure);
-    return layoutAt(text, minSize, box, wrap, lineSpacing, WordBreaks::anywhere, measure);
+        if (auto broken =
+                largestFit(text, maxSize, minSize, box, wrap, lineSpacing, WordBreaks::atHyphens, measure, keep))
+            if (!whole || broken->size > whole->size) return *broken;
+    if (whole) return *whole;
+    if (!wrap) return layoutAt(text, minSize, box, wrap, lineSpacing, WordBreaks::none, measure, keep);
+    return layoutAt(text, minSize, box, wrap, lineSpacing, WordBreaks::anywhere, measure, keep);
 }
 
 }  // namespace engine

@@ -2,17 +2,20 @@
 // measuring function so that they can be tested without fonts.
 //
 // Promises: the chosen size is a whole size from `maxSize` down to `minSize`
-// at which every line fits the box's width and all lines its height: the
-// largest such with lines broken at spaces only (`maxSize` itself whenever it
-// fits); when whole words fit at no such size, the largest at which words too
-// wide for a line of their own also break after their hyphens and at their
-// soft hyphens (U+00AD), the line then ending in a hyphen. Soft hyphens are
+// at which every line fits the box's width and all lines its height, and no
+// line enters the corner the label keeps clear (KeepClear). Whole words, with
+// lines broken at spaces only, are kept at the largest such size as long as
+// that is at least kWholeWordShare of `maxSize` (`maxSize` itself whenever it
+// fits). A word that would shrink more than that, or fit at no such size,
+// breaks after its hyphens and at its soft hyphens (U+00AD) instead, the line
+// then ending in a hyphen, when that fits at a larger size. Soft hyphens are
 // never part of a line's text, so where a word does not break nothing shows.
-// Words are broken between letters only when even that cannot fit them at
-// `minSize`. Text is never dropped: at `minSize` the lines are kept even if
-// they overflow the box. Line breaks in the text ("\n") always break. The text
-// laid out is first bounded (see boundedText), so that the cost of a layout
-// stays linear in the text.
+// A no-break space (U+00A0) is drawn as a space and never breaks, so that a
+// short word stays with the next. Words are broken between letters only when
+// even that cannot fit them at `minSize`. Text is never dropped: at `minSize`
+// the lines are kept even if they overflow the box. Line breaks in the text
+// ("\n") always break. The text laid out is first bounded (see boundedText),
+// so that the cost of a layout stays linear in the text.
 #pragma once
 
 #include <functional>
@@ -39,6 +42,18 @@ enum class WordBreaks {
     anywhere,   // as atHyphens, and between letters where that is still too wide
 };
 
+// A corner of the box that no line may enter, where a label shares its box
+// with a badge. The lines are placed as the label aligns them.
+struct KeepClear {
+    Vec2 topRight;               // width and height of the corner; nothing is kept clear when either is 0
+    Vec2 alignment{0.5f, 0.5f};  // horizontal and vertical fractions, as horizontalFraction / verticalFraction
+};
+
+// Whole words are kept down to this share of the largest size; below it a
+// word that can break at its hyphens reads better broken at the larger size,
+// so that the cards of one board are drawn at about the same size.
+inline constexpr float kWholeWordShare = 0.85f;
+
 struct TextLayout {
     float size = 0;
     float lineHeight = 0;   // of one line at `size`
@@ -57,7 +72,7 @@ std::vector<TextLine> breakLines(std::string_view text, float size, float maxWid
 std::string withoutSoftHyphens(std::string_view text);
 
 TextLayout layoutText(std::string_view text, int maxSize, int minSize, Vec2 box, bool wrap, float lineSpacing,
-                      const MeasureText& measure);
+                      const MeasureText& measure, const KeepClear& keepClear = {});
 
 // The byte length of the UTF-8 sequence starting with `lead` (1 for a stray byte).
 int utf8Length(unsigned char lead);

@@ -162,11 +162,11 @@ TEST(TextLayoutTest, LinesBreakAtSpacesAndAtSoftHyphensOfWordsTooWideForALine) {
     }
 }
 
-TEST(TextLayoutTest, WordsBreakOnlyWhenWholeTheyFitAtNoSizeDownToTheSmallest) {
+TEST(TextLayoutTest, WordsStayWholeUnlessThatShrinksThemWellBelowTheLargestSize) {
     struct Case {
         const char* what;
         std::string text;
-        int minSize;
+        int maxSize, minSize;
         Vec2 box;
         float size;
         WordBreaks breaks;
@@ -174,22 +174,33 @@ TEST(TextLayoutTest, WordsBreakOnlyWhenWholeTheyFitAtNoSizeDownToTheSmallest) {
     };
     const std::string shy = "\u00AD";
     const Case cases[] = {
-        {"whole while it fits at the smallest size",
+        {"whole while it shrinks little",
          "Natur" + shy + "katastrophen",
+         12,
          10,
          {100, 100},
          11,
          WordBreaks::none,
          {"Naturkatastrophen"}},
-        {"at its soft hyphen when it fits whole only below it",
+        {"at its soft hyphen when whole it would shrink a lot",
          "Natur" + shy + "katastrophen",
-         14,
+         40,
+         10,
          {100, 100},
          16,
          WordBreaks::atHyphens,
          {"Natur-", "katastrophen"}},
+        {"whole, however small, when breaking gains nothing",
+         "abcdefghijklmnop" + shy + "q",
+         40,
+         10,
+         {100, 100},
+         11,
+         WordBreaks::none,
+         {"abcdefghijklmnopq"}},
         {"after its hyphen likewise",
          "martin-pêcheur",
+         40,
          16,
          {100, 100},
          28,
@@ -197,6 +208,7 @@ TEST(TextLayoutTest, WordsBreakOnlyWhenWholeTheyFitAtNoSizeDownToTheSmallest) {
          {"martin-", "pêcheur"}},
         {"between letters when even its parts are too wide",
          "Natur" + shy + "katastrophen",
+         40,
          10,
          {50, 100},
          10,
@@ -204,13 +216,54 @@ TEST(TextLayoutTest, WordsBreakOnlyWhenWholeTheyFitAtNoSizeDownToTheSmallest) {
          {"Natur-", "katastroph", "en"}},
     };
     for (const Case& c : cases) {
-        TextLayout l = layoutText(c.text, 40, c.minSize, c.box, true, 1, nullMetrics);
+        TextLayout l = layoutText(c.text, c.maxSize, c.minSize, c.box, true, 1, nullMetrics);
         EXPECT_FLOAT_EQ(l.size, c.size) << c.what;
         EXPECT_EQ(l.breaks, c.breaks) << c.what;
         std::vector<std::string> lines;
         for (const TextLine& line : l.lines) lines.push_back(line.text);
         EXPECT_EQ(lines, c.lines) << c.what;
     }
+}
+
+// A badge in the box's top-right corner: lines placed as the label aligns
+// them never reach into it, whatever the size they end at.
+TEST(TextLayoutTest, NoLineEntersTheCornerKeptClear) {
+    struct Case {
+        const char* what;
+        std::string text;
+        Vec2 alignment;
+        float size;
+    };
+    const Case cases[] = {
+        {"a short centred word stays at its size", "ab", {0.5f, 0.5f}, 40},
+        {"three centred lines shrink until the first clears it", "abcd efgh ijkl", {0.5f, 0.5f}, 32},
+        {"left-aligned lines clear it by their own width", "abcd efgh ijkl", {0, 0}, 40},
+    };
+    const Vec2 box{100, 160};
+    const KeepClear keep{{20, 20}, {0, 0}};
+    for (const Case& c : cases) {
+        KeepClear k = keep;
+        k.alignment = c.alignment;
+        TextLayout l = layoutText(c.text, 40, 10, box, true, 1, nullMetrics, k);
+        EXPECT_FLOAT_EQ(l.size, c.size) << c.what;
+        EXPECT_TRUE(l.fits) << c.what;
+        float top = (box.y - l.height()) * c.alignment.y;
+        for (const TextLine& line : l.lines) {
+            float right = (box.x - line.width) * c.alignment.x + line.width;
+            EXPECT_TRUE(top >= 20 || right <= 80) << c.what << ": \"" << line.text << "\"";
+            top += l.lineAdvance;
+        }
+    }
+    // Without a corner the same lines fill the box at the largest size.
+    EXPECT_FLOAT_EQ(layoutText("abcd efgh ijkl", 40, 10, box, true, 1, nullMetrics).size, 40);
+}
+
+TEST(TextLayoutTest, ANoBreakSpaceKeepsAShortWordWithTheNext) {
+    const std::string nbsp = "\u00A0";
+    TextLayout l = layoutText("Fruits \u00E0" + nbsp + "noyau", 20, 20, {70, 100}, true, 1, nullMetrics);
+    std::vector<std::string> lines;
+    for (const TextLine& line : l.lines) lines.push_back(line.text);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Fruits", "\u00E0" + nbsp + "noyau"}));
 }
 
 TEST(TextLayoutTest, TextThatCannotFitIsBrokenBetweenLettersNotCut) {

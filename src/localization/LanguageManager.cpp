@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/store/Storage.h"
 #include "platform/system/DeviceLanguage.h"
+#include "platform/ui/Text.h"
 
 engine::Ref<LanguageManager> LanguageManager::instance;
 
@@ -101,6 +102,8 @@ engine::Font LanguageManager::GetFont() const {
     return defaultFont;
 }
 
+engine::Typography LanguageManager::TypographyOf(const std::string& name) { return {name == "Portuguese"}; }
+
 void LanguageManager::SetLanguage(const std::string& name) {
     if (debugging) return;
     language = name;
@@ -125,6 +128,7 @@ void LanguageManager::LoadLanguage() {
     }
     TranslationFile file = TranslationFile::Parse(*text);
     fields = std::move(file.fields);
+    engine::Text::setTypography(GetTypography());
     if (file.error) throw std::runtime_error("LanguageManager.LoadLanguage: \"" + path + "\": " + file.error->message);
     FillFromFallback(path);
 }

@@ -23,6 +23,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
+#include "platform/ui/TextLayout.h"
 
 class LanguageManager : public engine::ComponentOf<LanguageManager> {
 public:
@@ -82,6 +83,10 @@ public:
     // The font file for `language`: the first special font that lists it, else
     // defaultFont. A label keeps its own weight (Text::font's style) with it.
     engine::Font GetFont() const;
+    // How the language sets broken lines: Portuguese repeats a compound's
+    // hyphen at the start of the next line.
+    engine::Typography GetTypography() const { return TypographyOf(language); }
+    static engine::Typography TypographyOf(const std::string& language);
     // Switches to the language of that name and reloads the table; does nothing
     // while debugging. An unknown name throws after `language` took it, leaving
     // the tag and the table as they were.

@@ -8,6 +8,7 @@
 
 #include "localization/LanguageTestWorld.h"
 #include "platform/core/Log.h"
+#include "platform/ui/Text.h"
 
 using engine::Engine;
 using engine::GameObject;
@@ -183,4 +184,16 @@ TEST_F(LanguageManagerTest, FontIsTheFirstSpecialFontThatListsTheLanguage) {
     EXPECT_EQ(m.GetFont(), plain);
     m.specialFonts = {{wide, {"italian"}}};
     EXPECT_EQ(m.GetFont(), plain) << "names compare exactly";
+}
+
+TEST_F(LanguageManagerTest, PortugueseLabelsRepeatTheHyphenOfABrokenCompound) {
+    world.resources["Languages/values"] = "hello=Hello\n";
+    world.resources["Languages/values_pt"] = "hello=Olá\n";
+    world.resources["Languages/values_fr"] = "hello=Bonjour\n";
+    LanguageManager& m = world.createManager();
+    EXPECT_FALSE(engine::Text::typography().repeatHyphen);
+    m.SetLanguage("Portuguese");
+    EXPECT_TRUE(engine::Text::typography().repeatHyphen);
+    m.SetLanguage("French");
+    EXPECT_FALSE(engine::Text::typography().repeatHyphen) << "the next language sets its own";
 }

@@ -1,7 +1,7 @@
 // Every column header and every word card's text, in every language, laid out
 // by the board's own header and card labels with the fonts the build cut, at
 // the window sizes the game is played in: each must fit its box at a legible
-// size.
+// size. Each language's texts are set as that language sets them.
 //
 // Legible means at least three quarters of the widget's own size: a header
 // (38) may shrink to 28, the theme's smallest type, a card's word (46) to 34.
@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "localization/LanguageManager.h"
 #include "localization/TranslationFile.h"
 #include "platform/backend/sdl/SdlRenderer.h"
 #include "play/BoardWorld.h"
@@ -148,6 +149,7 @@ TEST_F(BoardTextFit, EveryHeaderAndWordCardReadsAtALegibleSize) {
     std::map<std::string, std::map<std::string, int>> missed;  // language -> widget -> texts
     for (const Language& language : kLanguages) {
         const TranslationFile table = readTable(kBuiltAssets / "Languages" / language.table);
+        engine::Text::setTypography(LanguageManager::TypographyOf(language.name));
         for (const Widget& widget : widgets) {
             std::vector<std::string> keys = keysOf(kSource / widget.keys / (std::string(language.name) + ".txt"));
             if (std::string(widget.keys) == "headers") keys.push_back(kOtherColumnKey);
@@ -193,6 +195,7 @@ TEST_F(BoardTextFit, TheHelpPanelReadsAtALegibleSizeInEveryLanguage) {
         engine::Text& label = *object->getComponent<engine::Text>();
         for (const Language& language : kLanguages) {
             const TranslationFile table = readTable(kBuiltAssets / "Languages" / language.table);
+            engine::Text::setTypography(LanguageManager::TypographyOf(language.name));
             auto text = table.fields.find(block.key);
             ASSERT_NE(text, table.fields.end()) << language.name << " loads no text for " << block.key;
             for (const Window& window : kWindows) {

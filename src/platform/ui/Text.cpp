@@ -26,7 +26,16 @@ MeasureText labelMeasure(Renderer* renderer, const Font& font, float unit) {
     };
 }
 
+Typography& languageTypography() {
+    static Typography typography;
+    return typography;
+}
+
 }  // namespace
+
+void Text::setTypography(Typography typography) { languageTypography() = typography; }
+
+Typography Text::typography() { return languageTypography(); }
 
 float Text::unitNow() {
     float unit = 1;
@@ -37,10 +46,12 @@ float Text::unitNow() {
 
 const TextLayout& Text::layoutFor(Renderer* renderer, float unit) {
     Vec2 box = gameObject().rectSize();
-    Key key{text, font, fontSize, minFontSize, wrap, alignment, lineSpacing, unit, box, keepClearTopRight};
+    Key key{text,        font, fontSize, minFontSize,       wrap,        alignment,
+            lineSpacing, unit, box,      keepClearTopRight, typography()};
     if (cached_ && key == key_) return layout_;
     const KeepClear keep{keepClearTopRight, {horizontalFraction(alignment), verticalFraction(alignment)}};
-    layout_ = layoutText(text, fontSize, minFontSize, box, wrap, lineSpacing, labelMeasure(renderer, font, unit), keep);
+    layout_ = layoutText(text, fontSize, minFontSize, box, wrap, lineSpacing, labelMeasure(renderer, font, unit), keep,
+                         key.typography);
     key_ = std::move(key);
     cached_ = true;
     return layout_;

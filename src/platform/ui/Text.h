@@ -35,6 +35,11 @@ public:
     // How layout() measures text now, for laying out other texts as this label would.
     MeasureText measure();
 
+    // How every label sets its broken lines: the typography of the language
+    // the game's texts are in, set by whoever loads that language.
+    static void setTypography(Typography typography);
+    static Typography typography();
+
     void draw(UIDrawContext& ctx) override;
     void fields(FieldVisitor& v) override;
 
@@ -47,6 +52,7 @@ private:
         TextAnchor alignment = TextAnchor::UpperLeft;
         float lineSpacing = 0, unit = 0;
         Vec2 box, keepClear;
+        Typography typography;
         bool operator==(const Key&) const = default;
     };
     const TextLayout& layoutFor(Renderer* renderer, float unit);

@@ -116,6 +116,7 @@ bool breaksAtHyphens(std::string_view word) {
 struct LineFiller {
     float size, maxWidth;
     WordBreaks breaks;
+    Typography typography;
     const MeasureText& measure;
     std::vector<TextLine>& out;
 
@@ -134,8 +135,9 @@ struct LineFiller {
     void hyphenate(std::string_view word, std::string& line) {
         const std::vector<WordPart> parts = wordParts(word);
         std::string prefix = line.empty() ? "" : line + " ";
+        std::string lead;  // what a line that goes on with the word starts with
         for (std::size_t k = 0; k < parts.size();) {
-            std::string taken = prefix, best;
+            std::string taken = prefix + lead, best;
             std::size_t next = k;
             for (std::size_t j = k; j < parts.size(); ++j) {
                 taken += parts[j].text;
@@ -151,7 +153,7 @@ struct LineFiller {
                     continue;
                 }
                 // Not even one part fits a line of its own: it stands alone.
-                best = std::string(parts[k].text) + (k + 1 < parts.size() && parts[k].addsHyphen ? "-" : "");
+                best = lead + std::string(parts[k].text) + (k + 1 < parts.size() && parts[k].addsHyphen ? "-" : "");
                 next = k + 1;
             }
             prefix.clear();
@@ -160,6 +162,7 @@ struct LineFiller {
                 return;
             }
             emit(best);
+            lead = typography.repeatHyphen && !parts[next - 1].addsHyphen ? "-" : "";
             k = next;
         }
     }
@@ -179,9 +182,9 @@ std::string withoutSoftHyphens(std::string_view text) {
 }
 
 std::vector<TextLine> breakLines(std::string_view text, float size, float maxWidth, bool wrap, WordBreaks breaks,
-                                 const MeasureText& measure) {
+                                 const MeasureText& measure, Typography typography) {
     std::vector<TextLine> out;
-    LineFiller filler{size, maxWidth, breaks, measure, out};
+    LineFiller filler{size, maxWidth, breaks, typography, measure, out};
     std::size_t start = 0;
     while (true) {
         std::size_t end = text.find('\n', start);
@@ -240,18 +243,24 @@ bool entersCorner(const TextLayout& l, Vec2 box, const KeepClear& keep) {
     return false;
 }
 
+// The choices of a layout that stay the same through its sizes.
+struct LayoutRules {
+    const KeepClear& keep;
+    Typography typography;
+};
+
 TextLayout layoutAt(std::string_view text, int size, Vec2 box, bool wrap, float lineSpacing, WordBreaks breaks,
-                    const MeasureText& measure, const KeepClear& keep) {
+                    const MeasureText& measure, const LayoutRules& rules) {
     TextLayout l;
     l.size = static_cast<float>(size);
     l.lineHeight = measure(l.size, "").y;
     l.lineAdvance = l.lineHeight * lineSpacing;
-    l.lines = breakLines(text, l.size, box.x, wrap, breaks, measure);
+    l.lines = breakLines(text, l.size, box.x, wrap, breaks, measure, rules.typography);
     l.breaks = breaks;
     const float slack = 1e-3f;
     l.fits = l.height() <= box.y + slack;
     for (const TextLine& line : l.lines) l.fits = l.fits && line.width <= box.x + slack;
-    l.fits = l.fits && !entersCorner(l, box, keep);
+    l.fits = l.fits && !entersCorner(l, box, rules.keep);
     return l;
 }
 
@@ -260,14 +269,14 @@ TextLayout layoutAt(std::string_view text, int size, Vec2 box, bool wrap, float 
 // sizes are halved.
 std::optional<TextLayout> largestFit(std::string_view text, int maxSize, int minSize, Vec2 box, bool wrap,
                                      float lineSpacing, WordBreaks breaks, const MeasureText& measure,
-                                     const KeepClear& keep) {
-    TextLayout first = layoutAt(text, maxSize, box, wrap, lineSpacing, breaks, measure, keep);
+                                     const LayoutRules& rules) {
+    TextLayout first = layoutAt(text, maxSize, box, wrap, lineSpacing, breaks, measure, rules);
     if (first.fits) return first;
     std::optional<TextLayout> best;
     int lo = minSize, hi = maxSize - 1;
     while (lo <= hi) {
         int mid = lo + (hi - lo) / 2;
-        TextLayout l = layoutAt(text, mid, box, wrap, lineSpacing, breaks, measure, keep);
+        TextLayout l = layoutAt(text, mid, box, wrap, lineSpacing, breaks, measure, rules);
         if (l.fits) {
             best = std::move(l);
             lo = mid + 1;
@@ -281,28 +290,29 @@ std::optional<TextLayout> largestFit(std::string_view text, int maxSize, int min
 }  // namespace
 
 TextLayout layoutText(std::string_view original, int maxSize, int minSize, Vec2 box, bool wrap, float lineSpacing,
-                      const MeasureText& measure, const KeepClear& keep) {
+                      const MeasureText& measure, const KeepClear& keep, Typography typography) {
+    const LayoutRules rules{keep, typography};
     const std::string bounded = boundedText(original);
     const std::string_view text = bounded;
     minSize = std::max(1, minSize);
     maxSize = std::max(minSize, maxSize);
     if (text.empty()) {
-        TextLayout nothing = layoutAt(text, maxSize, box, wrap, lineSpacing, WordBreaks::none, measure, keep);
+        TextLayout nothing = layoutAt(text, maxSize, box, wrap, lineSpacing, WordBreaks::none, measure, rules);
         nothing.fits = true;  // nothing is drawn, so nothing overflows
         return nothing;
     }
     // Whole words read better than broken ones, unless keeping them whole
     // would shrink them well below their neighbours.
     std::optional<TextLayout> whole =
-        largestFit(text, maxSize, minSize, box, wrap, lineSpacing, WordBreaks::none, measure, keep);
+        largestFit(text, maxSize, minSize, box, wrap, lineSpacing, WordBreaks::none, measure, rules);
     if (whole && whole->size >= kWholeWordShare * static_cast<float>(maxSize)) return *whole;
     if (wrap && breaksAtHyphens(text))
         if (auto broken =
-                largestFit(text, maxSize, minSize, box, wrap, lineSpacing, WordBreaks::atHyphens, measure, keep))
+                largestFit(text, maxSize, minSize, box, wrap, lineSpacing, WordBreaks::atHyphens, measure, rules))
             if (!whole || broken->size > whole->size) return *broken;
     if (whole) return *whole;
-    if (!wrap) return layoutAt(text, minSize, box, wrap, lineSpacing, WordBreaks::none, measure, keep);
-    return layoutAt(text, minSize, box, wrap, lineSpacing, WordBreaks::anywhere, measure, keep);
+    if (!wrap) return layoutAt(text, minSize, box, wrap, lineSpacing, WordBreaks::none, measure, rules);
+    return layoutAt(text, minSize, box, wrap, lineSpacing, WordBreaks::anywhere, measure, rules);
 }
 
 }  // namespace engine

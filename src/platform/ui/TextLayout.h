@@ -49,6 +49,14 @@ struct KeepClear {
     Vec2 alignment{0.5f, 0.5f};  // horizontal and vertical fractions, as horizontalFraction / verticalFraction
 };
 
+// How a language sets its broken lines.
+struct Typography {
+    // A line that ends at a word's own hyphen has the next start with one
+    // too ("guarda-" / "-chuva"); a break at a soft hyphen never does.
+    bool repeatHyphen = false;
+    bool operator==(const Typography&) const = default;
+};
+
 // Whole words are kept down to this share of the largest size; below it a
 // word that can break at its hyphens reads better broken at the larger size,
 // so that the cards of one board are drawn at about the same size.
@@ -66,13 +74,13 @@ struct TextLayout {
 
 // Lines of `text` at `size` within `maxWidth` (wrap false: only "\n" breaks).
 std::vector<TextLine> breakLines(std::string_view text, float size, float maxWidth, bool wrap, WordBreaks breaks,
-                                 const MeasureText& measure);
+                                 const MeasureText& measure, Typography typography = {});
 
 // `text` as it reads on one line: without its soft hyphens.
 std::string withoutSoftHyphens(std::string_view text);
 
 TextLayout layoutText(std::string_view text, int maxSize, int minSize, Vec2 box, bool wrap, float lineSpacing,
-                      const MeasureText& measure, const KeepClear& keepClear = {});
+                      const MeasureText& measure, const KeepClear& keepClear = {}, Typography typography = {});
 
 // The byte length of the UTF-8 sequence starting with `lead` (1 for a stray byte).
 int utf8Length(unsigned char lead);

@@ -258,6 +258,29 @@ TEST(TextLayoutTest, NoLineEntersTheCornerKeptClear) {
     EXPECT_FLOAT_EQ(layoutText("abcd efgh ijkl", 40, 10, box, true, 1, nullMetrics).size, 40);
 }
 
+TEST(TextLayoutTest, PortugueseRepeatsTheHyphenOfACompoundAtTheNextLine) {
+    struct Case {
+        const char* what;
+        std::string text;
+        Typography typography;
+        std::vector<std::string> lines;
+    };
+    const Typography portuguese{true};
+    const Case cases[] = {
+        {"its own hyphen, repeated", "guarda-chuva", portuguese, {"guarda-", "-chuva"}},
+        {"its own hyphens, each repeated", "bem-te-vi-real", portuguese, {"bem-te-", "-vi-real"}},
+        {"a soft hyphen, not repeated", "guarda\u00ADchuva", portuguese, {"guarda-", "chuva"}},
+        {"elsewhere, not repeated", "guarda-chuva", {}, {"guarda-", "chuva"}},
+    };
+    for (const Case& c : cases) {
+        // At 10 a letter is 5 wide: 8 letters to a line.
+        std::vector<std::string> lines;
+        for (const TextLine& line : breakLines(c.text, 10, 40, true, WordBreaks::atHyphens, nullMetrics, c.typography))
+            lines.push_back(line.text);
+        EXPECT_EQ(lines, c.lines) << c.what;
+    }
+}
+
 TEST(TextLayoutTest, ANoBreakSpaceKeepsAShortWordWithTheNext) {
     const std::string nbsp = "\u00A0";
     TextLayout l = layoutText("Fruits \u00E0" + nbsp + "noyau", 20, 20, {70, 100}, true, 1, nullMetrics);

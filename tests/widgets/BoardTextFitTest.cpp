@@ -116,10 +116,20 @@ protected:
     // Shows `text` in the board's `label` and records it unless the label
     // lays it out within its box, at the floor or above, without breaking a
     // word between letters.
-    void check(engine::Text& label, const std::string& where, const std::string& text) {
+    // With `joinsShortWords` (French), a line that ends in a one-letter word
+    // ("Fruits à" / "noyau") is recorded too.
+    void check(engine::Text& label, const std::string& where, const std::string& text, bool joinsShortWords = false) {
         label.text = text;
         const engine::TextLayout& l = label.layout();
         ++checked;
+        for (std::size_t i = 0; joinsShortWords && i + 1 < l.lines.size(); ++i) {
+            const std::string& line = l.lines[i].text;
+            const std::size_t space = line.rfind(' ');
+            const std::string last = space == std::string::npos ? line : line.substr(space + 1);
+            if (!last.empty() &&
+                static_cast<std::size_t>(engine::utf8Length(static_cast<unsigned char>(last[0]))) == last.size())
+                misses.push_back({where, "the line \"" + line + "\" ends in a one-letter word"});
+        }
         if (l.fits && l.breaks != engine::WordBreaks::anywhere && l.size >= static_cast<float>(floorOf(label))) return;
         misses.push_back({where, shortfall(label, text)});
     }
@@ -165,7 +175,7 @@ TEST_F(BoardTextFit, EveryHeaderAndWordCardReadsAtALegibleSize) {
                           std::string(language.name) + " " + widget.what + " " + key + " \"" +
                               replaceAll(text->second, "\u00AD", "\u00B7") + "\" at " + std::to_string(window.width) +
                               "x" + std::to_string(window.height),
-                          text->second);
+                          text->second, std::string(language.name) == "French");
                 }
                 if (misses.size() > before) ++missed[language.name][widget.what];
             }

@@ -73,6 +73,33 @@ TEST(CardWidget, TheFrameAndCheckShowTogether) {
     EXPECT_TRUE(card.check->sprite) << "a drawn check mark when the scene gives none";
 }
 
+// The word's lines, placed as the label draws them, never reach under the
+// check-mark badge of a locked card, however many lines the word takes.
+TEST(CardWidget, TheWordKeepsClearOfTheCheckMark) {
+    BoardWorld w;
+    UICard& card = *w.play->cardsList[0];
+    card.setFrameVisbile(true);
+    engine::Text& word = *card.cardText;
+    const Rect badge = card.check->gameObject().worldRect();
+    for (const char* text : {"abcdefgh ijklmnop qrstuvw", "abcdefgh ijklmnop", "abcdefghijk", "ab"}) {
+        SCOPED_TRACE(text);
+        word.text = text;
+        const engine::TextLayout& l = word.layout();
+        ASSERT_TRUE(l.fits);
+        const Rect box = word.gameObject().worldRect();
+        const float s = word.gameObject().lossyScale().y;
+        float top = box.y + box.h - (box.h - l.height() * s) * 0.5f;
+        for (const engine::TextLine& line : l.lines) {
+            const float left = box.x + (box.w - line.width * s) * 0.5f, right = left + line.width * s;
+            const float bottom = top - l.lineHeight * s;
+            const bool apart =
+                right <= badge.x || left >= badge.x + badge.w || top <= badge.y || bottom >= badge.y + badge.h;
+            EXPECT_TRUE(apart) << "\"" << line.text << "\" runs under the badge";
+            top -= l.lineAdvance * s;
+        }
+    }
+}
+
 TEST(CardWidget, TheLiftedCardLeavesAnExactCopyInItsPlace) {
     BoardWorld w;
     w.load();

@@ -333,18 +333,26 @@ bool App::frame() {
     // to the first frame after, which comes once the menu is on screen.
     bool settingUp = e.setupPending();
     e.tick(dt);
+    // A frame is on the screen once the tick has presented it: what follows
+    // (the window's icon, the preferences) is not part of showing it.
+    notePresented();
     if (s.nullAudio) s.nullAudio->advance(dt);
     if (s.sdl) s.sdl->afterFrame();
+    // An exposed window's repaint presents too.
+    notePresented();
     if (framesPresented() != presented) lastPresent_ = frameStart;
     s.storage->prefs().endFrame(settingUp || e.setupPending());
     ++frames_;
-    if (firstFrame_ < 0 && s.sdl && s.sdl->framesPresented() > 0) {
-        firstFrame_ = now() - start_;
-        engine::Log::info("first frame after " + std::to_string(static_cast<int>(firstFrame_ * 1000 + 0.5)) + " ms");
-    }
     if (e.quitRequested()) return false;
     if (startupReport_ && startupReport_->poll(e, framesPresented(), StartupClock::now())) return false;
     return !stopRequested_ && !engine::StopSignals::received() && (options_.frames < 0 || frames_ < options_.frames);
+}
+
+void App::notePresented() {
+    if (firstFrame_ >= 0 || !services_->sdl || services_->sdl->framesPresented() == 0) return;
+    firstFrame_ = now() - start_;
+    if (startupReport_) startupReport_->framePresented(StartupClock::now());
+    engine::Log::info("first frame after " + std::to_string(static_cast<int>(firstFrame_ * 1000 + 0.5)) + " ms");
 }
 
 void App::wake() {

@@ -97,6 +97,8 @@ private:
     bool openBackEnd();
     void registerScenes();
     void wait();
+    // Notes the moment the first frame reached the screen, once.
+    void notePresented();
 #ifdef __EMSCRIPTEN__
     // The browser's driver: one frame() from the page's frame callback.
     static void browserFrame(void* self);

@@ -167,6 +167,8 @@ bool loadingScreenUp() {
 
 }  // namespace
 
+void StartupReport::framePresented(double seconds) { steps_.mark(kFirstFrame, seconds); }
+
 bool StartupReport::poll(engine::Engine& engine, long long presentedFrames, double seconds) {
     if (ready()) return true;
     if (presentedFrames > 0) steps_.mark(kFirstFrame, seconds);

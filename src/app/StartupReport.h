@@ -6,7 +6,8 @@
 // the end of every frame, and it reads the state the game keeps anyway (the
 // controller's loaded flags, the preloader's atlas, the main menu's root, the
 // loading scene's wait). No game code knows it exists. A step is therefore
-// timed at the end of the frame in which it was first seen.
+// timed at the end of the frame in which it was first seen; only the first
+// frame is timed at its presentation, which the app tells it.
 //
 // Times count from the process's start. Until its static initialisers run
 // the process is one thread that mostly computes (the loader), so the CPU
@@ -81,6 +82,9 @@ public:
     // frames the back end has shown so far; `seconds` is the report's clock
     // (StartupClock::now() in the game). Answers whether the main menu is ready.
     bool poll(engine::Engine& engine, long long presentedFrames, double seconds);
+    // The first frame reached the screen at `seconds`; a poll that sees a
+    // presented frame first takes its own time instead.
+    void framePresented(double seconds);
     bool ready() const { return steps_.reached(kMainMenuReady); }
 
     const StartupSteps& steps() const { return steps_; }

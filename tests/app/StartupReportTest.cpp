@@ -123,6 +123,17 @@ protected:
 
 }  // namespace
 
+// The app knows when the first frame reached the screen; what the frame did
+// after it (the window's icon) must not count, nor a later call move it.
+TEST_F(StartupReportTest, TheFirstFrameIsTimedAtItsPresentation) {
+    StartupReport report;
+    engine.tick(1 / 60.f);
+    report.framePresented(0.020);
+    report.poll(engine, 1, 0.025);
+    report.framePresented(0.030);
+    EXPECT_DOUBLE_EQ(report.steps().at(StartupReport::kFirstFrame), 0.020);
+}
+
 TEST_F(StartupReportTest, FollowsTheGameFromTheLoadingSceneToTheMainMenu) {
     StartupReport report;
     int frame = 0;

@@ -117,15 +117,15 @@ bool decodeWav(const std::string& path, std::vector<std::int16_t>& samples, std:
         error = SDL_GetError();
         return false;
     }
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec recorded{};
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(file, 1, &spec, &data, &length)) {
+    if (!SDL_LoadWAV_RW(file, 1, &recorded, &data, &length)) {
         error = SDL_GetError();
         return false;
     }
     SDL_AudioCVT convert;
-    int built = SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+    int built = SDL_BuildAudioCVT(&convert, recorded.format, recorded.channels, recorded.freq, AUDIO_S16SYS,
                                   static_cast<Uint8>(kFormat.channels), kFormat.rate);
     if (built < 0) {
         error = std::string("cannot convert its samples: ") + SDL_GetError();

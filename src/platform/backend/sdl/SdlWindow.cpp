@@ -85,11 +85,12 @@ SdlWindow::~SdlWindow() {
 void SdlWindow::show() { SDL_ShowWindow(window_); }
 
 void SdlWindow::setIcon() {
+    if (iconPath_.empty()) return;
     std::string path = std::move(iconPath_);
     iconPath_.clear();
     files::ReadFailure failure;
     std::string error;
-    if (path.empty() || !files::checkReadable(path, failure)) return;
+    if (!files::checkReadable(path, failure)) return;
     std::optional<DecodedPicture> icon = readPngFile(path, error);
     if (!icon) return;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon->rgba.data(), icon->width, icon->height, 32,
